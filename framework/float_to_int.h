@@ -1,0 +1,28 @@
+// Float pin values become integers only through these: NaN gives 0, values
+// beyond the integer's range give its limits, never undefined behaviour.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+// Truncates toward zero, saturating.
+inline int32_t SaturatingTruncate(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+// Rounds to nearest, ties to even (the current rounding mode), saturating.
+inline int32_t SaturatingRound(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(std::nearbyint(value));
+}
+
+// Clamps an integer into [low, high].
+inline int32_t ClampInt(int32_t value, int32_t low, int32_t high) {
+    return value < low ? low : (value > high ? high : value);
+}

@@ -1,0 +1,83 @@
+// The host program.
+//   host describe <plug-in file or folder>...   descriptor and pin table of each
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
+
+#include "describe.h"
+#include "plugin_library.h"
+
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The plug-in files of a folder, sorted by name; a file stands for itself.
+std::vector<std::string> PluginFiles(const std::string& path) {
+    std::vector<std::string> files;
+#if defined(_WIN32)
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((path + "\\*.dll").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do files.push_back(path + "\\" + found.cFileName);
+            while (FindNextFileA(search, &found));
+            FindClose(search);
+        }
+    } else {
+        files.push_back(path);
+    }
+#else
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        if (DIR* folder = opendir(path.c_str())) {
+            while (dirent* entry = readdir(folder)) {
+                const std::string name = entry->d_name;
+                if (EndsWith(name, host::PluginExtension())) files.push_back(path + "/" + name);
+            }
+            closedir(folder);
+        }
+    } else {
+        files.push_back(path);
+    }
+#endif
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: host describe <plug-in file or folder>...\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return Usage();
+    const std::string mode = argv[1];
+    if (mode != "describe") return Usage();
+    int failures = 0;
+    for (int i = 2; i < argc; ++i) {
+        for (const std::string& file : PluginFiles(argv[i])) {
+            std::string error;
+            std::unique_ptr<host::PluginLibrary> library = host::PluginLibrary::Open(file, &error);
+            if (!library) {
+                // Test-only helpers and other libraries in the folder are not plug-ins.
+                std::fprintf(stderr, "skipped %s: %s\n", file.c_str(), error.c_str());
+                continue;
+            }
+            std::fputs(host::DescribeLibrary(*library).c_str(), stdout);
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
