@@ -736,10 +736,17 @@ intptr_t ModuleInstance::OnGuiRequest(int32_t opcode, int32_t index, int32_t val
     case GUIREQ_REDRAW:
         ++m_redraws;
         return 0;
-    case GUIREQ_SEND_TO_DSP:
-        // Delivered during the request, so a temporary payload is still valid.
-        if (m_dsp) DspCommand(DSPCMD_GUI_MESSAGE, index, value, pointer, 0.0f);
+    case GUIREQ_SEND_TO_DSP: {
+        // A payload with a byte count in index may be the sender's temporary:
+        // the host carries a copy of those bytes, as it would to another thread.
+        void* payload = pointer;
+        if (pointer != nullptr && index > 0) {
+            m_guiMessagePayload.assign(static_cast<const char*>(pointer), static_cast<const char*>(pointer) + index);
+            payload = m_guiMessagePayload.data();
+        }
+        if (m_dsp) DspCommand(DSPCMD_GUI_MESSAGE, index, value, payload, 0.0f);
         return 0;
+    }
     case GUIREQ_SET_SIZE:
         m_panelWidth = index;
         m_panelHeight = value;

@@ -269,6 +269,7 @@ private:
     bool m_mouseCaptured = false;
     std::vector<Request> m_guiRequests;
     std::u16string m_wideScratch;
+    std::vector<char> m_guiMessagePayload;  // the copy of the last GUI-to-DSP payload
 };
 
 class Host {
