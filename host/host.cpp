@@ -609,9 +609,12 @@ int32_t ModuleInstance::GuiCommand(int32_t opcode, int32_t index, int32_t value,
     if (m_gui == nullptr) return 0;
     SEGuiEntryBlock* block = m_gui;
     if (opcode == GUICMD_SHUTDOWN) {
-        Registry().erase(block);
         m_gui = nullptr;
         m_idleTicks = false;
+        // Requests the object sends while it shuts down (its destructor's) are still answered and recorded.
+        const int32_t result = block->dispatch(block, opcode, index, value, pointer, number);
+        Registry().erase(block);
+        return result;
     }
     return block->dispatch(block, opcode, index, value, pointer, number);
 }
