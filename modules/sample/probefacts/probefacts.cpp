@@ -195,8 +195,8 @@ private:
         if (sample::ZeroCross(slot.mode_bits) != 0) {
             const sample::ChannelSamples samples = sample::ChannelSamples::Of(slot);
             const int32_t shift = sample::ElementShift(slot.mode_bits);
-            const int32_t from = static_cast<int32_t>(s - slot.data) >> shift;
-            const int32_t to = static_cast<int32_t>(e - slot.data) >> shift;
+            const int32_t from = sample::ElementIndex(s, slot.data, shift);
+            const int32_t to = sample::ElementIndex(e, slot.data, shift);
             s = slot.data + (static_cast<uint32_t>(sample::SearchBackward(samples, from, 0)) << shift);
             e = slot.data + (static_cast<uint32_t>(sample::SearchForward(samples, to, samples.frames)) << shift);
         }

@@ -7,6 +7,13 @@
 
 namespace {
 
+static_assert(sample::ScaleInt16(-32768) == -1.0f, "full scale");
+static_assert(sample::ScaleInt16(16384) == 0.5f, "2^-15 per step");
+static_assert(sample::ElementSize(sample::MakeModeBits(3, false, true, false)) == 2, "16-bit elements");
+static_assert(sample::ElementSize(sample::MakeModeBits(3, true, false, true)) == 4, "float elements");
+static_assert(sample::LoopAlternate(0x80000000u) == 1 && sample::AlternateByte(0x81000004u) == 0x81000000u,
+              "alternate flags");
+
 using sample::ChannelSamples;
 
 // Samples are given as signs: '-' negative, '+' non-negative, 'z' -0.0, '0' +0.0.
