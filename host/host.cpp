@@ -290,6 +290,22 @@ void ModuleInstance::SetInputAt(uint32_t clock, int32_t slot, double value, int3
     Schedule(clock, event, std::move(before));
 }
 
+void ModuleInstance::SetInputBitsAt(uint32_t clock, int32_t slot, uint32_t bits, int32_t status) {
+    std::function<void()> before = [this, slot, bits, clock] {
+        PinState& state = StateOfSlot(slot);
+        // Segments that have begun compute floats; from here the pin holds the bits.
+        state.segments.erase(std::remove_if(state.segments.begin(), state.segments.end(),
+                                            [clock](const Segment& s) { return ClockDistance(clock, s.from) >= 0; }),
+                             state.segments.end());
+        state.bits = static_cast<int32_t>(bits);
+        const int64_t from = ClockDistance(clock, m_blockStart);
+        for (int64_t i = std::max<int64_t>(from, 0); i < kMaxBlockSize; ++i)
+            std::memcpy(&state.buffer[static_cast<size_t>(i)], &bits, sizeof bits);
+    };
+    SETimedEvent event{clock, EVT_PIN_STATUS, status, 0, slot, nullptr};
+    Schedule(clock, event, std::move(before));
+}
+
 void ModuleInstance::SetStreamAt(uint32_t clock, int32_t slot, std::function<float(uint32_t)> source, int32_t status) {
     StateOfSlot(slot).segments.push_back(Segment{clock, source});
     std::function<void()> before = [this, slot, source, clock] {

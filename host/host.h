@@ -120,6 +120,9 @@ public:
     // An audio input following source(clock) from the given clock on.
     void SetStreamAt(uint32_t clock, int32_t slot, std::function<float(uint32_t)> source,
                      int32_t status = PS_STREAMING);
+    // An audio input holding these raw bits from the given clock on; they are
+    // copied, never converted, so any float pattern arrives as it was set.
+    void SetInputBitsAt(uint32_t clock, int32_t slot, uint32_t bits, int32_t status = PS_ONE_CHANGE);
     // An audio input playing samples from the given clock, then holding the last one.
     void SetSamplesAt(uint32_t clock, int32_t slot, std::vector<float> samples, int32_t status = PS_STREAMING);
     // A text input (DSPREQ_READ_INPUT_TEXT; a bound char* variable gets the host's copy).
