@@ -231,12 +231,12 @@ void ModuleInstance::StartDsp(bool initialEvents) {
         if (pin.datatype == DT_FSAMPLE) {
             if (pin.IsInput()) std::fill(state.buffer.begin(), state.buffer.end(), BitsFloat(state.bits));
             if (pin.variable) *static_cast<float**>(pin.variable) = state.buffer.data();
+        } else if (!pin.IsInput() || pin.variable == nullptr) {
+            continue;  // an output's variable is the module's own
         } else if (pin.datatype == DT_STRING) {
-            if (pin.variable) {
-                state.dspTextCopy = state.text;
-                *static_cast<const char**>(pin.variable) = state.hasText ? state.dspTextCopy.c_str() : nullptr;
-            }
-        } else if (pin.variable) {
+            state.dspTextCopy = state.text;
+            *static_cast<const char**>(pin.variable) = state.hasText ? state.dspTextCopy.c_str() : nullptr;
+        } else {
             const int32_t bits = state.bits;
             WriteDspValue(pin, pin.datatype == DT_FLOAT32 ? BitsFloat(bits) : static_cast<double>(bits));
         }
