@@ -196,6 +196,7 @@ private:
     float* m_levelPins[N];
     float* m_timePins[N];
     int16_t m_shapes[N];  // also the record's shape array
+    // Two-item lists: 0 is the first item, any other value the second.
     int16_t m_timeMode = 0;
     int16_t m_retriggerMode = 0;
     int16_t m_repeatMode = 0;
