@@ -158,28 +158,28 @@ public:
 
     // ---- process functions [audio thread] ----
     void ProcessStaticStreams(int32_t offset, int32_t count) {
-        Run<DelayRead::WholeOncePerCall, FeedbackRead::StreamsEach>(offset, count);
+        ProcessWith<DelayRead::WholeOncePerCall, FeedbackRead::StreamsEach>(offset, count);
     }
     void ProcessStaticFixed(int32_t offset, int32_t count) {
-        Run<DelayRead::WholeOncePerCall, FeedbackRead::StreamsOncePerCall>(offset, count);
+        ProcessWith<DelayRead::WholeOncePerCall, FeedbackRead::StreamsOncePerCall>(offset, count);
     }
     void ProcessStaticPlain(int32_t offset, int32_t count) {
-        Run<DelayRead::WholeOncePerCall, FeedbackRead::None>(offset, count);
+        ProcessWith<DelayRead::WholeOncePerCall, FeedbackRead::None>(offset, count);
     }
     void ProcessModulatedStreams(int32_t offset, int32_t count) {
-        Run<DelayRead::InterpolatedEach, FeedbackRead::StreamsEach>(offset, count);
+        ProcessWith<DelayRead::InterpolatedEach, FeedbackRead::StreamsEach>(offset, count);
     }
     void ProcessModulatedFixed(int32_t offset, int32_t count) {
-        Run<DelayRead::InterpolatedEach, FeedbackRead::Stored>(offset, count);
+        ProcessWith<DelayRead::InterpolatedEach, FeedbackRead::Stored>(offset, count);
     }
     void ProcessModulatedPlain(int32_t offset, int32_t count) {
-        Run<DelayRead::InterpolatedEach, FeedbackRead::None>(offset, count);
+        ProcessWith<DelayRead::InterpolatedEach, FeedbackRead::None>(offset, count);
     }
     void ProcessHeldFixed(int32_t offset, int32_t count) {
-        Run<DelayRead::InterpolatedHeld, FeedbackRead::Stored>(offset, count);
+        ProcessWith<DelayRead::InterpolatedHeld, FeedbackRead::Stored>(offset, count);
     }
     void ProcessHeldPlain(int32_t offset, int32_t count) {
-        Run<DelayRead::InterpolatedHeld, FeedbackRead::None>(offset, count);
+        ProcessWith<DelayRead::InterpolatedHeld, FeedbackRead::None>(offset, count);
     }
 
     // Silence; also what runs whenever there is no line.
@@ -191,7 +191,7 @@ public:
 
 private:
     template <DelayRead R, FeedbackRead F>
-    void Run(int32_t offset, int32_t count) {
+    void ProcessWith(int32_t offset, int32_t count) {
         const float* in = m_audioIn + offset;
         const float* delay = m_delayTimeIn + offset;
         const float* feedback = m_feedbackIn + offset;
