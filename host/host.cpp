@@ -244,10 +244,27 @@ void ModuleInstance::StartDsp(bool initialEvents) {
     m_started = true;
     DspCommand(DSPCMD_START);
     if (!initialEvents) return;
+    // Each first event carries the pin's value again, as every status event
+    // does: a module's OnStart may have set the variable meanwhile.
     for (const PinInfo& pin : m_pins) {
         if (pin.slot < 0 || !pin.IsInput()) continue;
         SETimedEvent event{m_host->m_clock, EVT_PIN_STATUS, PS_STATIC, 0, pin.slot, nullptr};
-        Schedule(m_host->m_clock, event, nullptr);
+        std::function<void()> before;
+        if (pin.variable != nullptr && pin.datatype != DT_FSAMPLE) {
+            const int32_t slot = pin.slot;
+            before = [this, slot] {
+                const PinInfo& target = PinOfSlot(slot);
+                PinState& state = StateOfSlot(slot);
+                if (target.datatype == DT_STRING) {
+                    state.dspTextCopy = state.text;
+                    *static_cast<const char**>(target.variable) = state.hasText ? state.dspTextCopy.c_str() : nullptr;
+                } else {
+                    WriteDspValue(target, target.datatype == DT_FLOAT32 ? static_cast<double>(BitsFloat(state.bits))
+                                                                        : static_cast<double>(state.bits));
+                }
+            };
+        }
+        Schedule(m_host->m_clock, event, std::move(before));
     }
 }
 
