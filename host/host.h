@@ -212,6 +212,7 @@ private:
         std::vector<float> buffer;
         std::vector<float> history;
         std::vector<Segment> segments;
+        int32_t heldIndex = 0;  // the buffer element holding the value before the next segment
     };
 
     ModuleInstance(Host& host, PluginLibrary& library, int32_t hostReserved, int32_t serial);
@@ -223,7 +224,7 @@ private:
     void DeliverDue(uint32_t upTo, bool includeEqual);
     void Deliver(Scheduled& scheduled);
     void CallProcess(int32_t offset, int32_t count);
-    float SegmentValue(const PinState& state, uint32_t clock) const;
+    int64_t FillEnd(int64_t from) const;
     void NotifyGuiPin(int32_t index);
     void ShareWithDsp(int32_t index);
     intptr_t OnDspRequest(int32_t opcode, int32_t index, int32_t value, void* pointer, float number);
@@ -248,6 +249,7 @@ private:
     bool m_wakePending = false;
     bool m_inProcess = false;
     uint32_t m_blockStart = 0;
+    int32_t m_blockLength = 0;  // samples of the block being run
     std::vector<Scheduled> m_events;
     uint64_t m_sequence = 0;
     std::vector<StatusReport> m_statuses;
