@@ -57,7 +57,7 @@ const PinRow kMixed[] = {
     {DR_SETTING, DT_INT32, 0, "D1", nullptr, nullptr, NONE},
     {DR_INPUT, DT_INT32, GUI, "G2", nullptr, nullptr, NONE},
     {DR_INPUT, DT_SWITCH, 0, "D3", nullptr, nullptr, NONE},
-    {DR_INPUT, DT_INT32, GUI_DSP, "GD4", nullptr, nullptr, NONE},
+    {DR_INPUT, DT_FLOAT32, GUI_DSP, "GD4", nullptr, nullptr, NONE},
     {DR_INPUT, DT_INT32, GUI, "G5", nullptr, nullptr, NONE},
 };
 const PinRow kRepeatAudio[] = {
@@ -463,6 +463,7 @@ private:
         case ACT_IDLE_RESULT: m_idleResult = value; break;
         case ACT_SEND_TO_DSP: HostRequest(GUIREQ_SEND_TO_DSP, io.a, value, const_cast<void*>(io.p), 0.0f); break;
         case ACT_RESERVED_8: io.result = Reserved8(io.a, value, const_cast<void*>(io.p)); break;
+        case ACT_FULL_PATH: io.result = HostRequest(GUIREQ_FULL_PATH, 0, 256, io.wide, 0.0f); break;
         default: break;
         }
     }

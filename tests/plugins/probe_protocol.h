@@ -24,7 +24,7 @@ constexpr int32_t PROBE_COMMAND = 1000;
 enum ProbeScenario : int32_t {
     SCENARIO_BASIC = 0,          // 0 audio in, 1 audio out, 2 GUI int
     SCENARIO_DSP_THEN_GUI = 1,   // DSP pins 0-4, GUI pins 5-9
-    SCENARIO_MIXED = 2,          // DSP 0, 1, GUI 2 (0x400), DSP 3, GUI+DSP 4 (0x8400), GUI 5
+    SCENARIO_MIXED = 2,          // DSP 0 float, 1 int, GUI 2 (0x400), DSP 3 switch, GUI+DSP 4 float (0x8400), GUI 5
     SCENARIO_REPEAT_AUDIO = 3,   // five DSP pins, the last audio with IO_REPEAT_TO_FILL
     SCENARIO_REPEAT_FLOAT = 4,   // the same with a float pin
     SCENARIO_REPEAT_ON_GUI = 5,  // five DSP pins, then a GUI pin with IO_REPEAT_TO_FILL
@@ -133,6 +133,7 @@ enum ProbeAction : int32_t {
     ACT_IDLE_RESULT,       // value: what OnIdleTick returns from now on (-1: the base's)
     ACT_SEND_TO_DSP,       // value, a index, p pointer
     ACT_RESERVED_8,        // value, a index, p pointer: result
+    ACT_FULL_PATH,         // wide: a file name in, its full path out
 };
 
 enum ProbeVariant : int32_t {
