@@ -241,14 +241,19 @@ ModuleInstance::PinState& ModuleInstance::StateOfSlot(int32_t slot) {
 }
 
 int32_t ModuleInstance::DspCommand(int32_t opcode, int32_t index, int32_t value, void* pointer, float number) {
-    if (m_dsp == nullptr) return 0;
+    if (m_dsp == nullptr || m_dspClosing) return 0;  // nothing reaches an object that is deleting itself
     SEDspEntryBlock* block = m_dsp;
+    m_dspClosing = opcode == DSPCMD_SHUTDOWN;
+    const int32_t result = block->dispatch(block, opcode, index, value, pointer, number);
     if (opcode == DSPCMD_SHUTDOWN) {
+        // Requests from OnShutdown and the destructors were still answered;
+        // from here on the block is dead.
         Registry().erase(block);
         m_dsp = nullptr;
         m_started = false;
+        m_dspClosing = false;
     }
-    return block->dispatch(block, opcode, index, value, pointer, number);
+    return result;
 }
 
 void ModuleInstance::WriteDspValue(const PinInfo& pin, double value) {
@@ -668,15 +673,18 @@ void ModuleInstance::ShutdownGui() {
 }
 
 int32_t ModuleInstance::GuiCommand(int32_t opcode, int32_t index, int32_t value, void* pointer, float number) {
-    if (m_gui == nullptr) return 0;
+    if (m_gui == nullptr || m_guiClosing) return 0;
     SEGuiEntryBlock* block = m_gui;
+    m_guiClosing = opcode == GUICMD_SHUTDOWN;
+    const int32_t result = block->dispatch(block, opcode, index, value, pointer, number);
     if (opcode == GUICMD_SHUTDOWN) {
         Registry().erase(block);
         m_gui = nullptr;
+        m_guiClosing = false;
         m_idleTicks = false;
         if (m_host->m_captureHolder == this) m_host->m_captureHolder = nullptr;
     }
-    return block->dispatch(block, opcode, index, value, pointer, number);
+    return result;
 }
 
 void ModuleInstance::Draw(HDC dc) {

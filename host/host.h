@@ -251,6 +251,7 @@ private:
     std::vector<PinState> m_extraSlots;    // their states, from the first undescribed slot
 
     SEDspEntryBlock* m_dsp = nullptr;
+    bool m_dspClosing = false;  // inside DSPCMD_SHUTDOWN: requests answered, no commands sent
     void* m_processCode = nullptr;
     bool m_started = false;
     bool m_asleep = false;
@@ -265,6 +266,7 @@ private:
     std::map<int32_t, std::string> m_outputTexts;
 
     SEGuiEntryBlock* m_gui = nullptr;
+    bool m_guiClosing = false;
     EchoMode m_echoMode = EchoMode::Immediate;
     std::deque<int32_t> m_queuedEchoes;
     struct DspMessage {

@@ -433,12 +433,13 @@ TEST_F(GuiPins, FullPathBehindTheDefaultFolder) {
 TEST(GuiDeathTest, RequestWithoutCallback) {
     auto library = host::PluginLibrary::Open(host::PluginPath("tp_probe"));
     ASSERT_TRUE(library);
-    auto* block = static_cast<SEGuiEntryBlock*>(library->MakeModule(0, MODULE_TYPE_GUI, nullptr, 0));
-    ASSERT_NE(block, nullptr);
-    ProbeIo io;
-    EXPECT_DEATH(block->dispatch(block, PROBE_COMMAND, ACT_REDRAW, 0, &io, 0.0f),
-                 probe::ContractReport("seaudioMaster", "SEGUI_base.cpp", 134));
-    block->dispatch(block, GUICMD_SHUTDOWN, 0, 0, nullptr, 0.0f);
+    EXPECT_DEATH(
+        {
+            auto* block = static_cast<SEGuiEntryBlock*>(library->MakeModule(0, MODULE_TYPE_GUI, nullptr, 0));
+            ProbeIo io;
+            block->dispatch(block, PROBE_COMMAND, ACT_REDRAW, 0, &io, 0.0f);
+        },
+        probe::ContractReport("seaudioMaster", "SEGUI_base.cpp", 134));
 }
 
 #endif
