@@ -14,6 +14,10 @@
 
 #include "plugin_library.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace {
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
@@ -131,6 +135,22 @@ TEST_P(PluginFile, EntersThroughDllEntryPoint) {
     const uint32_t entry = pe.SymbolRva("_DllEntryPoint@12");
     ASSERT_NE(entry, 0u);
     EXPECT_EQ(pe.entryPoint, entry);
+}
+
+TEST_P(PluginFile, EntryAnswersSuccessToEveryNotification) {
+    const std::string path = host::PluginPath(GetParam());
+    const PeFile pe(path);
+    auto library = host::PluginLibrary::Open(path);
+    ASSERT_TRUE(library);
+    HMODULE module = GetModuleHandleA(path.c_str());
+    ASSERT_NE(module, nullptr);
+    typedef BOOL(WINAPI * Entry)(HINSTANCE, DWORD, LPVOID);
+    const Entry entry = reinterpret_cast<Entry>(reinterpret_cast<uintptr_t>(module) + pe.entryPoint);
+    EXPECT_EQ(entry(module, DLL_THREAD_ATTACH, nullptr), TRUE);
+    EXPECT_EQ(entry(module, DLL_THREAD_DETACH, nullptr), TRUE);
+    // Still working afterwards.
+    SEModuleDescriptor descriptor{};
+    EXPECT_EQ(library->GetModuleProperties(0, &descriptor), 1);
 }
 
 TEST_P(PluginFile, NeedsOnlySystemLibraries) {

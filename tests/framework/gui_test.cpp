@@ -419,6 +419,13 @@ TEST_F(GuiPins, Reserved8PassesItsArguments) {
     EXPECT_EQ(r.pointer, reinterpret_cast<intptr_t>(&payload));
 }
 
+TEST_F(GuiPins, ChoiceListReplaced) {
+    ProbeIo io;
+    io.p = "OFF=-1,Solid,Gap 1, Gap 2";
+    ActGui(m, ACT_SET_CHOICE_LIST, GP_CHOICE, io);
+    EXPECT_EQ(m.ChoiceList(GP_CHOICE), "OFF=-1,Solid,Gap 1, Gap 2");
+}
+
 TEST_F(GuiPins, FullPathBehindTheDefaultFolder) {
     h.SetDefaultFolder("C:\\patches\\");
     ProbeIo io;

@@ -331,7 +331,6 @@ private:
             m_queued = io;
             m_queueInHandler = true;
             break;
-        case ACT_SLEEP_NOW: SleepProcess(); break;
         default: break;
         }
     }
@@ -464,6 +463,7 @@ private:
         case ACT_SEND_TO_DSP: HostRequest(GUIREQ_SEND_TO_DSP, io.a, value, const_cast<void*>(io.p), 0.0f); break;
         case ACT_RESERVED_8: io.result = Reserved8(io.a, value, const_cast<void*>(io.p)); break;
         case ACT_FULL_PATH: io.result = HostRequest(GUIREQ_FULL_PATH, 0, 256, io.wide, 0.0f); break;
+        case ACT_SET_CHOICE_LIST: HostRequest(GUIREQ_SET_CHOICE_LIST, value, 0, const_cast<void*>(io.p), 0.0f); break;
         default: break;
         }
     }

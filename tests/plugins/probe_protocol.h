@@ -112,7 +112,6 @@ enum ProbeAction : int32_t {
     ACT_SET_OUT_INT,       // value: written into the int output's variable (SCENARIO_STORAGE)
     ACT_PIN_AT,            // value slot: result the SEPin's address
     ACT_QUEUE_IN_HANDLER,  // a offset from the handler's clock, b type, c value A, d value B: once, at the next pin status
-    ACT_SLEEP_NOW,         // calls SleepProcess as a plain function
     // GUI side
     ACT_GUI_IDENTITY = 100,  // identity (object, live GUI objects)
     ACT_PINREF,            // a, b: words[0] PinRef(a), words[1] PinRef(b); result index, words[2] owner
@@ -134,6 +133,7 @@ enum ProbeAction : int32_t {
     ACT_SEND_TO_DSP,       // value, a index, p pointer
     ACT_RESERVED_8,        // value, a index, p pointer: result
     ACT_FULL_PATH,         // wide: a file name in, its full path out
+    ACT_SET_CHOICE_LIST,   // value pin, p the item list
 };
 
 enum ProbeVariant : int32_t {
