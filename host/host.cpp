@@ -132,8 +132,19 @@ void Host::SetBlockSize(int32_t blockSize) {
 }
 
 std::vector<uint32_t>& Host::SharedBlock(const std::string& name, int32_t words) {
-    std::vector<uint32_t>& block = m_sharedBlocks[name];
-    if (block.size() < static_cast<size_t>(words > 0 ? words : 0)) block.resize(static_cast<size_t>(words), 0);
+    bool created;
+    return SharedBlock(name, words, &created);
+}
+
+std::vector<uint32_t>& Host::SharedBlock(const std::string& name, int32_t words, bool* created) {
+    auto entry = m_sharedBlocks.try_emplace(name);
+    *created = entry.second;
+    std::vector<uint32_t>& block = entry.first->second;
+    const size_t wanted = static_cast<size_t>(words > 0 ? words : 0);
+    // Objects keep the block's address: room enough that a later, larger
+    // request of the same name does not move it.
+    if (*created) block.reserve(std::max<size_t>(wanted, kSharedBlockWords));
+    if (block.size() < wanted) block.resize(wanted, 0);
     return block;
 }
 
@@ -631,9 +642,10 @@ intptr_t ModuleInstance::OnDspRequest(int32_t opcode, int32_t index, int32_t val
     }
     case DSPREQ_SHARED_BLOCK: {
         if (pointer == nullptr || index == 0) return 0;
-        std::vector<uint32_t>& block = m_host->SharedBlock(static_cast<const char*>(pointer), value);
+        bool created = false;
+        std::vector<uint32_t>& block = m_host->SharedBlock(static_cast<const char*>(pointer), value, &created);
         *reinterpret_cast<void**>(static_cast<intptr_t>(index)) = block.data();
-        return reinterpret_cast<intptr_t>(block.data());
+        return created ? 1 : 0;  // nonzero: a new block, all zero
     }
     case DSPREQ_WRITE_OUTPUT_TEXT:
         m_outputTexts[index] = pointer ? static_cast<const char*>(pointer) : "";

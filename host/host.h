@@ -312,7 +312,9 @@ public:
     void SetBlockSize(int32_t blockSize);  // sent to every started object
     const std::vector<std::unique_ptr<ModuleInstance>>& Modules() const { return m_modules; }
 
-    // Host-named memory blocks (DSPREQ_SHARED_BLOCK), by name.
+    // Host-named memory blocks (DSPREQ_SHARED_BLOCK), by name: the same block
+    // for every request of a name, zeroed when made. The request answers
+    // nonzero only when it made the block.
     std::vector<uint32_t>& SharedBlock(const std::string& name, int32_t words);
 
     // The folder GUIREQ_FULL_PATH puts before a file name (8-bit, with its
@@ -322,6 +324,7 @@ public:
 
 private:
     friend class ModuleInstance;
+    std::vector<uint32_t>& SharedBlock(const std::string& name, int32_t words, bool* created);
     float m_sampleRate;
     int32_t m_blockSize;
     uint32_t m_clock = 0;
@@ -335,5 +338,7 @@ private:
 
 // Largest block the host's pin buffers hold.
 constexpr int32_t kMaxBlockSize = 16384;
+// Words a host-named block holds at least, so that it never moves.
+constexpr size_t kSharedBlockWords = 4096;
 
 }  // namespace host

@@ -314,6 +314,26 @@ TEST(Events, SiblingWalkStaysInOneLibrary) {
     EXPECT_EQ(alone.words[0], other.Dsp());
 }
 
+TEST(Events, HostNamedBlocksAndInstanceTags) {
+    host::Host h;
+    host::ModuleInstance& a = h.Add("tp_probe");
+    host::ModuleInstance& b = h.Add("tp_probe");
+    EXPECT_NE(Act(a, ACT_INSTANCE_TAG).result, Act(b, ACT_INSTANCE_TAG).result);
+    ProbeIo io;
+    io.p = "block 1";
+    const ProbeIo first = Act(a, ACT_SHARED_BLOCK, 3, io);
+    EXPECT_NE(first.result, 0);  // made by this request
+    ASSERT_NE(first.words[0], nullptr);
+    EXPECT_EQ(static_cast<uint32_t*>(first.words[0])[2], 0u);
+    static_cast<uint32_t*>(first.words[0])[0] = 0x76543210u;
+    const ProbeIo again = Act(b, ACT_SHARED_BLOCK, 12, io);
+    EXPECT_EQ(again.result, 0);
+    EXPECT_EQ(again.words[0], first.words[0]);
+    EXPECT_EQ(static_cast<uint32_t*>(again.words[0])[0], 0x76543210u);
+    io.p = "block 2";
+    EXPECT_NE(Act(b, ACT_SHARED_BLOCK, 1, io).words[0], first.words[0]);
+}
+
 #if !defined(_WIN32)
 
 using probe::ContractReport;

@@ -327,6 +327,11 @@ private:
         }
         case ACT_SET_OUT_INT: m_outInt = value; break;
         case ACT_PIN_AT: io.result = reinterpret_cast<intptr_t>(PinAt(value)); break;
+        case ACT_SHARED_BLOCK:
+            io.result = HostRequest(DSPREQ_SHARED_BLOCK, static_cast<int32_t>(reinterpret_cast<intptr_t>(&io.words[0])),
+                                    value, const_cast<void*>(io.p), -1.0f);
+            break;
+        case ACT_INSTANCE_TAG: io.result = HostRequest(DSPREQ_INSTANCE_TAG, 0, 0, nullptr, 0.0f); break;
         case ACT_QUEUE_IN_HANDLER:
             m_queued = io;
             m_queueInHandler = true;

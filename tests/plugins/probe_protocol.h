@@ -112,6 +112,8 @@ enum ProbeAction : int32_t {
     ACT_SET_OUT_INT,       // value: written into the int output's variable (SCENARIO_STORAGE)
     ACT_PIN_AT,            // value slot: result the SEPin's address
     ACT_QUEUE_IN_HANDLER,  // a offset from the handler's clock, b type, c value A, d value B: once, at the next pin status
+    ACT_SHARED_BLOCK,      // value words, p name: words[0] the block, result the host's answer
+    ACT_INSTANCE_TAG,      // result
     // GUI side
     ACT_GUI_IDENTITY = 100,  // identity (object, live GUI objects)
     ACT_PINREF,            // a, b: words[0] PinRef(a), words[1] PinRef(b); result index, words[2] owner
