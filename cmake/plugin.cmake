@@ -25,7 +25,11 @@ function(qv_add_plugin target)
     # start-up so static initialisation still runs.
     target_link_options(${target} PRIVATE -Wl,-e,_DllEntryPoint@12 -Wl,--exclude-all-symbols)
   else()
-    target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,-z,defs)
+    # Only the two entry points are dynamic symbols: template code the C++
+    # library instantiates with default visibility stays local too.
+    target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,-z,defs
+                        -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/plugin_exports.map)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/plugin_exports.map)
   endif()
   if(NOT P_TEST_ONLY)
     set_property(GLOBAL APPEND PROPERTY QV_DELIVERABLES ${target})

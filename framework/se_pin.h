@@ -36,6 +36,8 @@ public:
     int32_t DataType() const { return m_datatype; }
     void* Variable() const { return m_variable; }
     SEModule_base* Owner() const { return m_module; }
+    // Where a pin described without a variable keeps its value.
+    const void* OwnStorage() const { return &m_storage; }
 
 private:
     void* m_variable;          // the module's member, or &m_storage

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "float_to_int.h"
 #include "text_codec.h"
 
 namespace host {
@@ -16,6 +17,18 @@ namespace {
 std::map<void*, ModuleInstance*>& Registry() {
     static std::map<void*, ModuleInstance*> registry;
     return registry;
+}
+
+// The instance whose object makeModule is creating right now: a constructor
+// may already send requests (a drawing GUI sends its panel size) before the
+// host has learnt its block's address.
+struct Creation {
+    ModuleInstance* instance = nullptr;
+    int32_t type = 0;
+};
+Creation& Creating() {
+    static Creation creation;
+    return creation;
 }
 
 #if defined(_WIN32)
@@ -49,7 +62,8 @@ int32_t StatusReport::Int() const { return static_cast<int32_t>(valueBits); }
 
 // ---------------------------------------------------------------- Host
 
-Host::Host(float sampleRate, int32_t blockSize) : m_sampleRate(sampleRate), m_blockSize(blockSize) {}
+Host::Host(float sampleRate, int32_t blockSize)
+    : m_sampleRate(sampleRate), m_blockSize(blockSize), m_defaultFolder(ExecutableFolder()) {}
 
 Host::~Host() {
     for (auto& module : m_modules) {
@@ -118,8 +132,19 @@ void Host::SetBlockSize(int32_t blockSize) {
 }
 
 std::vector<uint32_t>& Host::SharedBlock(const std::string& name, int32_t words) {
-    std::vector<uint32_t>& block = m_sharedBlocks[name];
-    if (block.size() < static_cast<size_t>(words > 0 ? words : 0)) block.resize(static_cast<size_t>(words), 0);
+    bool created;
+    return SharedBlock(name, words, &created);
+}
+
+std::vector<uint32_t>& Host::SharedBlock(const std::string& name, int32_t words, bool* created) {
+    auto entry = m_sharedBlocks.try_emplace(name);
+    *created = entry.second;
+    std::vector<uint32_t>& block = entry.first->second;
+    const size_t wanted = static_cast<size_t>(words > 0 ? words : 0);
+    // Objects keep the block's address: room enough that a later, larger
+    // request of the same name does not move it.
+    if (*created) block.reserve(std::max<size_t>(wanted, kSharedBlockWords));
+    if (block.size() < wanted) block.resize(wanted, 0);
     return block;
 }
 
@@ -129,7 +154,9 @@ ModuleInstance::ModuleInstance(Host& host, PluginLibrary& library, int32_t hostR
     : m_host(&host), m_library(&library), m_hostReserved(hostReserved), m_serial(serial) {
     std::memset(&m_descriptor, 0, sizeof m_descriptor);
     library.GetModuleProperties(0, &m_descriptor);
+    Creating() = Creation{this, MODULE_TYPE_DSP};
     m_dsp = static_cast<SEDspEntryBlock*>(library.MakeModule(0, MODULE_TYPE_DSP, &Callback, hostReserved));
+    Creating() = Creation{};
     if (m_dsp == nullptr) throw std::runtime_error("makeModule gave no DSP object for " + library.Path());
     Registry()[m_dsp] = this;
     m_processCode = m_dsp->processCode;
@@ -177,28 +204,67 @@ void ModuleInstance::Describe() {
         case DT_FSAMPLE: state.bits = FloatBits(static_cast<float>(number / 10.0)); break;  // volts
         case DT_STRING: state.text = pin.initialText; state.hasText = true; break;
         case DT_SWITCH: state.bits = (number != 0.0 || pin.initialText == "true") ? 1 : 0; break;
-        default: state.bits = static_cast<int32_t>(number); break;
+        default: state.bits = SaturatingTruncate(number); break;
         }
     }
 }
 
+void ModuleInstance::SetSlotCount(int32_t count) {
+    m_slotCount = count;
+    m_repeatPins.clear();
+    m_extraSlots.clear();
+    const int32_t described = DescribedSlots();
+    if (count <= described) return;
+    // The framework repeats the last pin it read when that one is a DSP-side
+    // pin with IO_REPEAT_TO_FILL.
+    const PinInfo* repeated = nullptr;
+    if (!m_pins.empty() && IsDspSidePin(m_pins.back().flags) && (m_pins.back().flags & IO_REPEAT_TO_FILL) != 0)
+        repeated = &m_pins.back();
+    m_extraSlots.resize(static_cast<size_t>(count - described));
+    for (int32_t slot = described; slot < count; ++slot) {
+        if (repeated == nullptr) continue;
+        PinInfo pin = *repeated;
+        pin.slot = slot;
+        pin.variable = nullptr;
+        m_repeatPins.push_back(pin);
+        if (pin.datatype == DT_FSAMPLE)
+            m_extraSlots[static_cast<size_t>(slot - described)].buffer.assign(static_cast<size_t>(kMaxBlockSize), 0.0f);
+    }
+}
+
+const PinInfo* ModuleInstance::FindPinOfSlot(int32_t slot) const {
+    if (slot < 0) return nullptr;
+    if (slot < DescribedSlots()) return &m_pins[static_cast<size_t>(m_slotToPin[static_cast<size_t>(slot)])];
+    const size_t extra = static_cast<size_t>(slot - DescribedSlots());
+    return extra < m_repeatPins.size() ? &m_repeatPins[extra] : nullptr;
+}
+
 const PinInfo& ModuleInstance::PinOfSlot(int32_t slot) const {
-    return m_pins.at(static_cast<size_t>(m_slotToPin.at(static_cast<size_t>(slot))));
+    const PinInfo* pin = FindPinOfSlot(slot);
+    if (pin == nullptr) throw std::out_of_range("no pin at slot " + std::to_string(slot));
+    return *pin;
 }
 
 ModuleInstance::PinState& ModuleInstance::StateOfSlot(int32_t slot) {
+    if (slot >= DescribedSlots() && slot < m_slotCount)
+        return m_extraSlots.at(static_cast<size_t>(slot - DescribedSlots()));
     return m_state.at(static_cast<size_t>(m_slotToPin.at(static_cast<size_t>(slot))));
 }
 
 int32_t ModuleInstance::DspCommand(int32_t opcode, int32_t index, int32_t value, void* pointer, float number) {
-    if (m_dsp == nullptr) return 0;
+    if (m_dsp == nullptr || m_dspClosing) return 0;  // nothing reaches an object that is deleting itself
     SEDspEntryBlock* block = m_dsp;
+    m_dspClosing = opcode == DSPCMD_SHUTDOWN;
+    const int32_t result = block->dispatch(block, opcode, index, value, pointer, number);
     if (opcode == DSPCMD_SHUTDOWN) {
+        // Requests from OnShutdown and the destructors were still answered;
+        // from here on the block is dead.
         Registry().erase(block);
         m_dsp = nullptr;
         m_started = false;
+        m_dspClosing = false;
     }
-    return block->dispatch(block, opcode, index, value, pointer, number);
+    return result;
 }
 
 void ModuleInstance::WriteDspValue(const PinInfo& pin, double value) {
@@ -207,7 +273,7 @@ void ModuleInstance::WriteDspValue(const PinInfo& pin, double value) {
     case DT_FLOAT32: state.bits = FloatBits(static_cast<float>(value)); break;
     case DT_FSAMPLE: state.bits = FloatBits(static_cast<float>(value)); break;
     case DT_SWITCH: state.bits = value != 0.0 ? 1 : 0; break;
-    default: state.bits = static_cast<int32_t>(value); break;
+    default: state.bits = SaturatingTruncate(value); break;
     }
     if (pin.variable == nullptr) return;
     switch (pin.datatype) {
@@ -247,25 +313,27 @@ void ModuleInstance::StartDsp(bool initialEvents) {
     if (!initialEvents) return;
     // Each first event carries the pin's value again, as every status event
     // does: a module's OnStart may have set the variable meanwhile.
-    for (const PinInfo& pin : m_pins) {
-        if (pin.slot < 0 || !pin.IsInput()) continue;
-        SETimedEvent event{m_host->m_clock, EVT_PIN_STATUS, PS_STATIC, 0, pin.slot, nullptr};
-        std::function<void()> before;
-        if (pin.variable != nullptr && pin.datatype != DT_FSAMPLE) {
-            const int32_t slot = pin.slot;
-            before = [this, slot] {
-                const PinInfo& target = PinOfSlot(slot);
-                PinState& state = StateOfSlot(slot);
-                if (target.datatype == DT_STRING) {
-                    state.dspTextCopy = state.text;
-                    *static_cast<const char**>(target.variable) = state.hasText ? state.dspTextCopy.c_str() : nullptr;
-                } else {
-                    WriteDspValue(target, target.datatype == DT_FLOAT32 ? static_cast<double>(BitsFloat(state.bits))
-                                                                        : static_cast<double>(state.bits));
-                }
-            };
+    for (const std::vector<PinInfo>* pins : {&m_pins, &m_repeatPins}) {
+        for (const PinInfo& pin : *pins) {
+            if (pin.slot < 0 || pin.slot >= m_slotCount || !pin.IsInput()) continue;
+            SETimedEvent event{m_host->m_clock, EVT_PIN_STATUS, PS_STATIC, 0, pin.slot, nullptr};
+            std::function<void()> before;
+            if (pin.variable != nullptr && pin.datatype != DT_FSAMPLE) {
+                const int32_t slot = pin.slot;
+                before = [this, slot] {
+                    const PinInfo& target = PinOfSlot(slot);
+                    PinState& state = StateOfSlot(slot);
+                    if (target.datatype == DT_STRING) {
+                        state.dspTextCopy = state.text;
+                        *static_cast<const char**>(target.variable) = state.hasText ? state.dspTextCopy.c_str() : nullptr;
+                    } else {
+                        WriteDspValue(target, target.datatype == DT_FLOAT32 ? static_cast<double>(BitsFloat(state.bits))
+                                                                            : static_cast<double>(state.bits));
+                    }
+                };
+            }
+            Schedule(m_host->m_clock, event, std::move(before));
         }
-        Schedule(m_host->m_clock, event, std::move(before));
     }
 }
 
@@ -389,8 +457,7 @@ void ModuleInstance::Wake(int32_t index) {
 void ModuleInstance::SetConnected(int32_t slot, bool connected) { StateOfSlot(slot).connected = connected; }
 
 float ModuleInstance::InputValue(int32_t slot) const {
-    const PinState& state = m_state.at(static_cast<size_t>(m_slotToPin.at(static_cast<size_t>(slot))));
-    return BitsFloat(state.bits);
+    return BitsFloat(const_cast<ModuleInstance*>(this)->StateOfSlot(slot).bits);
 }
 
 float* ModuleInstance::Buffer(int32_t slot) { return StateOfSlot(slot).buffer.data(); }
@@ -419,6 +486,7 @@ int32_t ModuleInstance::CountGui(int32_t opcode) const {
 void ModuleInstance::ClearRecords() {
     m_statuses.clear();
     m_dspRequests.clear();
+    m_queuedEvents.clear();
     m_guiRequests.clear();
     for (PinState& state : m_state) state.history.clear();
 }
@@ -527,7 +595,14 @@ void ModuleInstance::RunBlock(uint32_t blockStart, int32_t length) {
 intptr_t ModuleInstance::Callback(void* entry, int32_t opcode, int32_t index, int32_t value, void* pointer,
                                   float number) {
     auto found = Registry().find(entry);
-    if (found == Registry().end()) return 0;
+    if (found == Registry().end()) {
+        // An object still inside makeModule: learn its block now.
+        const Creation creation = Creating();
+        if (creation.instance == nullptr || entry == nullptr) return 0;
+        if (creation.type == MODULE_TYPE_DSP) creation.instance->m_dsp = static_cast<SEDspEntryBlock*>(entry);
+        else creation.instance->m_gui = static_cast<SEGuiEntryBlock*>(entry);
+        found = Registry().emplace(entry, creation.instance).first;
+    }
     ModuleInstance* instance = found->second;
     if (entry == instance->m_dsp) return instance->OnDspRequest(opcode, index, value, pointer, number);
     return instance->OnGuiRequest(opcode, index, value, pointer, number);
@@ -535,7 +610,7 @@ intptr_t ModuleInstance::Callback(void* entry, int32_t opcode, int32_t index, in
 
 intptr_t ModuleInstance::OnDspRequest(int32_t opcode, int32_t index, int32_t value, void* pointer, float number) {
     m_dspRequests.push_back(Request{opcode, index, value, reinterpret_cast<intptr_t>(pointer), number, m_host->m_clock});
-    const bool validSlot = index >= 0 && index < static_cast<int32_t>(m_slotToPin.size());
+    const bool validSlot = FindPinOfSlot(index) != nullptr && index < std::max(m_slotCount, DescribedSlots());
     switch (opcode) {
     case DSPREQ_PIN_STATUS:
     case DSPREQ_PIN_STATUS_AT: {
@@ -544,7 +619,7 @@ intptr_t ModuleInstance::OnDspRequest(int32_t opcode, int32_t index, int32_t val
         if (validSlot) {
             const PinInfo& pin = PinOfSlot(index);
             PinState& state = StateOfSlot(index);
-            if (pin.datatype == DT_FSAMPLE) {
+            if (pin.datatype == DT_FSAMPLE && !state.buffer.empty()) {
                 const int64_t at = ClockDistance(m_host->m_clock, m_blockStart);
                 if (at >= 0 && at < kMaxBlockSize) report.valueBits = static_cast<uint32_t>(FloatBits(state.buffer[static_cast<size_t>(at)]));
             } else if (pin.variable) {
@@ -607,14 +682,16 @@ intptr_t ModuleInstance::OnDspRequest(int32_t opcode, int32_t index, int32_t val
     case DSPREQ_QUEUE_EVENT: {
         if (pointer == nullptr) return 0;
         const SETimedEvent event = *static_cast<const SETimedEvent*>(pointer);  // lives only during the request
+        m_queuedEvents.push_back(event);
         Schedule(event.time_stamp, event, nullptr);
         return 0;
     }
     case DSPREQ_SHARED_BLOCK: {
         if (pointer == nullptr || index == 0) return 0;
-        std::vector<uint32_t>& block = m_host->SharedBlock(static_cast<const char*>(pointer), value);
+        bool created = false;
+        std::vector<uint32_t>& block = m_host->SharedBlock(static_cast<const char*>(pointer), value, &created);
         *reinterpret_cast<void**>(static_cast<intptr_t>(index)) = block.data();
-        return reinterpret_cast<intptr_t>(block.data());
+        return created ? 1 : 0;  // nonzero: a new block, all zero
     }
     case DSPREQ_WRITE_OUTPUT_TEXT:
         m_outputTexts[index] = pointer ? static_cast<const char*>(pointer) : "";
@@ -635,7 +712,9 @@ intptr_t ModuleInstance::OnDspRequest(int32_t opcode, int32_t index, int32_t val
 
 void ModuleInstance::CreateGui() {
     if (m_gui != nullptr) return;
+    Creating() = Creation{this, MODULE_TYPE_GUI};
     m_gui = static_cast<SEGuiEntryBlock*>(m_library->MakeModule(0, MODULE_TYPE_GUI, &Callback, m_hostReserved));
+    Creating() = Creation{};
     if (m_gui == nullptr) throw std::runtime_error("makeModule gave no GUI object for " + m_library->Path());
     Registry()[m_gui] = this;
 }
@@ -652,17 +731,18 @@ void ModuleInstance::ShutdownGui() {
 }
 
 int32_t ModuleInstance::GuiCommand(int32_t opcode, int32_t index, int32_t value, void* pointer, float number) {
-    if (m_gui == nullptr) return 0;
+    if (m_gui == nullptr || m_guiClosing) return 0;
     SEGuiEntryBlock* block = m_gui;
+    m_guiClosing = opcode == GUICMD_SHUTDOWN;
+    const int32_t result = block->dispatch(block, opcode, index, value, pointer, number);
     if (opcode == GUICMD_SHUTDOWN) {
-        m_gui = nullptr;
-        m_idleTicks = false;
-        // Requests the object sends while it shuts down (its destructor's) are still answered and recorded.
-        const int32_t result = block->dispatch(block, opcode, index, value, pointer, number);
         Registry().erase(block);
-        return result;
+        m_gui = nullptr;
+        m_guiClosing = false;
+        m_idleTicks = false;
+        if (m_host->m_captureHolder == this) m_host->m_captureHolder = nullptr;
     }
-    return block->dispatch(block, opcode, index, value, pointer, number);
+    return result;
 }
 
 void ModuleInstance::Draw(HDC dc) {
@@ -687,6 +767,14 @@ void ModuleInstance::PointerMove(int32_t x, int32_t y, int32_t keyFlags) {
     GuiCommand(GUICMD_POINTER_MOVE, x, y, &m_area, KeyBits(keyFlags));
 }
 bool ModuleInstance::Idle() { return GuiCommand(GUICMD_IDLE) != 0; }
+
+int32_t ModuleInstance::RunIdleTicks(int32_t ticks) {
+    int32_t sent = 0;
+    for (; sent < ticks && m_gui != nullptr && m_idleTicks; ++sent) GuiCommand(GUICMD_IDLE);
+    return sent;
+}
+
+bool ModuleInstance::MouseCaptured() const { return m_host->m_captureHolder == this; }
 
 int32_t ModuleInstance::GuiInt(int32_t index) const { return m_state.at(static_cast<size_t>(index)).bits; }
 float ModuleInstance::GuiFloat(int32_t index) const { return BitsFloat(m_state.at(static_cast<size_t>(index)).bits); }
@@ -849,13 +937,25 @@ intptr_t ModuleInstance::OnGuiRequest(int32_t opcode, int32_t index, int32_t val
         return length + 1;
     }
     case GUIREQ_CAPTURE_MOUSE:
-        m_mouseCaptured = true;
+        m_host->m_captureHolder = this;
         return 0;
     case GUIREQ_RELEASE_MOUSE:
-        m_mouseCaptured = false;
+        if (m_host->m_captureHolder == this) m_host->m_captureHolder = nullptr;
         return 0;
     case GUIREQ_IS_MOUSE_CAPTURED:
-        return m_mouseCaptured ? 1 : 0;
+        return m_host->m_captureHolder == this ? 1 : 0;
+    case GUIREQ_FULL_PATH: {
+        // The file name in the buffer, behind the host's default folder.
+        if (pointer == nullptr || value <= 0) return 0;
+        char16_t* buffer = static_cast<char16_t*>(pointer);
+        std::u16string name;
+        for (int32_t i = 0; i < value && buffer[i] != u'\0'; ++i) name.push_back(buffer[i]);
+        const std::u16string full = DecodeToUtf16(m_host->m_defaultFolder) + name;
+        const size_t length = std::min(full.size(), static_cast<size_t>(value - 1));
+        std::memcpy(buffer, full.data(), length * sizeof(char16_t));
+        buffer[length] = u'\0';
+        return static_cast<intptr_t>(length);
+    }
     case GUIREQ_IDLE_TICKS:
         m_idleTicks = index != 0;
         return 0;

@@ -91,8 +91,10 @@ public:
     const PinInfo& Pin(int32_t index) const { return m_pins.at(static_cast<size_t>(index)); }
     const PinInfo& PinOfSlot(int32_t slot) const;
     // The slot count reported with DSPREQ_PIN_COUNT; defaults to the DSP-side pins described.
+    // Slots beyond the described ones repeat the last pin when it asks for
+    // IO_REPEAT_TO_FILL (an audio one gets its own buffer); otherwise they have no pin.
     int32_t SlotCount() const { return m_slotCount; }
-    void SetSlotCount(int32_t count) { m_slotCount = count; }
+    void SetSlotCount(int32_t count);
     PluginLibrary& Library() const { return *m_library; }
     Host& Owner() const { return *m_host; }
 
@@ -146,7 +148,9 @@ public:
     std::vector<StatusReport> StatusesOf(int32_t slot) const;
     const std::vector<Request>& DspRequests() const { return m_dspRequests; }
     int32_t CountDsp(int32_t opcode) const;
-    void ClearRecords();  // statuses, requests, output histories
+    // Copies of the events the object queued (DSPREQ_QUEUE_EVENT), as they arrived.
+    const std::vector<SETimedEvent>& QueuedEvents() const { return m_queuedEvents; }
+    void ClearRecords();  // statuses, requests, queued-event copies, output histories
 
     // ---- GUI side [the test stands in for the host's GUI thread] ----
     SEGuiEntryBlock* Gui() const { return m_gui; }
@@ -160,6 +164,9 @@ public:
     void PointerUp(int32_t x, int32_t y, int32_t keyFlags = 0);
     void PointerMove(int32_t x, int32_t y, int32_t keyFlags = 0);
     bool Idle();  // GUICMD_IDLE; its result
+    // Up to the given number of GUICMD_IDLE, sent only while the object keeps
+    // its idle ticks on; the number sent.
+    int32_t RunIdleTicks(int32_t ticks);
 
     // GUI pin values by pin index (the host's store).
     int32_t GuiInt(int32_t index) const;
@@ -183,7 +190,8 @@ public:
     int32_t PanelHeight() const { return m_panelHeight; }
     int32_t WindowOption() const { return m_windowOption; }
     bool IdleTicksOn() const { return m_idleTicks; }
-    bool MouseCaptured() const { return m_mouseCaptured; }
+    // Whether this instance's GUI object holds the mouse capture (one holder per host).
+    bool MouseCaptured() const;
     const std::vector<Request>& GuiRequests() const { return m_guiRequests; }
     int32_t CountGui(int32_t opcode) const;
     // Replaced choice lists (GUIREQ_SET_CHOICE_LIST), by pin index.
@@ -230,6 +238,8 @@ private:
     intptr_t OnDspRequest(int32_t opcode, int32_t index, int32_t value, void* pointer, float number);
     intptr_t OnGuiRequest(int32_t opcode, int32_t index, int32_t value, void* pointer, float number);
     PinState& StateOfSlot(int32_t slot);
+    const PinInfo* FindPinOfSlot(int32_t slot) const;  // null for a slot without a pin
+    int32_t DescribedSlots() const { return static_cast<int32_t>(m_slotToPin.size()); }
     static intptr_t Callback(void* entry, int32_t opcode, int32_t index, int32_t value, void* pointer, float number);
 
     Host* m_host;
@@ -241,8 +251,11 @@ private:
     std::vector<int32_t> m_slotToPin;
     std::vector<PinState> m_state;  // by pin index
     int32_t m_slotCount = 0;
+    std::vector<PinInfo> m_repeatPins;     // slots past the described ones, when the last pin repeats
+    std::vector<PinState> m_extraSlots;    // their states, from the first undescribed slot
 
     SEDspEntryBlock* m_dsp = nullptr;
+    bool m_dspClosing = false;  // inside DSPCMD_SHUTDOWN: requests answered, no commands sent
     void* m_processCode = nullptr;
     bool m_started = false;
     bool m_asleep = false;
@@ -254,9 +267,11 @@ private:
     uint64_t m_sequence = 0;
     std::vector<StatusReport> m_statuses;
     std::vector<Request> m_dspRequests;
+    std::vector<SETimedEvent> m_queuedEvents;
     std::map<int32_t, std::string> m_outputTexts;
 
     SEGuiEntryBlock* m_gui = nullptr;
+    bool m_guiClosing = false;
     EchoMode m_echoMode = EchoMode::Immediate;
     std::deque<int32_t> m_queuedEchoes;
     struct DspMessage {
@@ -271,7 +286,6 @@ private:
     int32_t m_panelHeight = 0;
     int32_t m_windowOption = 0;
     bool m_idleTicks = false;
-    bool m_mouseCaptured = false;
     std::vector<Request> m_guiRequests;
     std::u16string m_wideScratch;
     std::vector<char> m_guiMessagePayload;  // the copy of the last GUI-to-DSP payload
@@ -304,11 +318,19 @@ public:
     void SetBlockSize(int32_t blockSize);  // sent to every started object
     const std::vector<std::unique_ptr<ModuleInstance>>& Modules() const { return m_modules; }
 
-    // Host-named memory blocks (DSPREQ_SHARED_BLOCK), by name.
+    // Host-named memory blocks (DSPREQ_SHARED_BLOCK), by name: the same block
+    // for every request of a name, zeroed when made. The request answers
+    // nonzero only when it made the block.
     std::vector<uint32_t>& SharedBlock(const std::string& name, int32_t words);
+
+    // The folder GUIREQ_FULL_PATH puts before a file name (8-bit, with its
+    // trailing separator); by default the executable's folder.
+    void SetDefaultFolder(const std::string& folder) { m_defaultFolder = folder; }
+    const std::string& DefaultFolder() const { return m_defaultFolder; }
 
 private:
     friend class ModuleInstance;
+    std::vector<uint32_t>& SharedBlock(const std::string& name, int32_t words, bool* created);
     float m_sampleRate;
     int32_t m_blockSize;
     uint32_t m_clock = 0;
@@ -316,9 +338,13 @@ private:
     std::vector<std::unique_ptr<ModuleInstance>> m_modules;
     std::map<std::string, std::vector<uint32_t>> m_sharedBlocks;
     int32_t m_nextSerial = 1;
+    ModuleInstance* m_captureHolder = nullptr;  // the instance whose GUI object holds the mouse
+    std::string m_defaultFolder;
 };
 
 // Largest block the host's pin buffers hold.
 constexpr int32_t kMaxBlockSize = 16384;
+// Words a host-named block holds at least, so that it never moves.
+constexpr size_t kSharedBlockWords = 4096;
 
 }  // namespace host

@@ -17,9 +17,11 @@
 
 namespace {
 
+#if !defined(_WIN32)
 bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
+#endif
 
 // The plug-in files of a folder, sorted by name; a file stands for itself.
 std::vector<std::string> PluginFiles(const std::string& path) {

@@ -1,0 +1,38 @@
+// A test-only module that overrides nothing but its pin table: what the
+// framework's defaults do.
+#include "se_plugin.h"
+
+namespace {
+
+class Module : public SEModule_base {
+public:
+    Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(callback, hostReserved) {}
+
+    bool DescribePin(int32_t index, SEPinProperties* properties) override {
+        if (index != 0) return false;
+        properties->variable = &m_output;
+        properties->direction = DR_OUT;
+        properties->datatype = DT_FSAMPLE;
+        properties->label = "Output";
+        return true;
+    }
+
+private:
+    float* m_output = nullptr;
+};
+
+class GuiModule : public SEGUI_base {
+public:
+    GuiModule(SEHostCallback callback, int32_t hostReserved) : SEGUI_base(callback, hostReserved) {}
+};
+
+}  // namespace
+
+void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
+    descriptor->moduleName = "Plain";
+    descriptor->uniqueId = "Plain_Test";
+    descriptor->aboutText = "Test module without behaviour";
+    descriptor->sdkVersion = SDK_VERSION_2230;
+}
+
+SE_DECLARE_PLUGIN(Module, GuiModule)
