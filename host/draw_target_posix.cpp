@@ -62,11 +62,16 @@ std::vector<uint32_t> DrawTarget::Pixels() const {
             if (brush == made.end() || brush->second->name != "CreateSolidBrush") continue;
             const uint32_t c = static_cast<uint32_t>(brush->second->ints.at(0));
             const uint32_t rgb = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-            // GDI fills a rectangle given upside down as its normal form.
-            fill(static_cast<int32_t>(std::min(call.ints[0], call.ints[2])),
-                 static_cast<int32_t>(std::min(call.ints[1], call.ints[3])),
-                 static_cast<int32_t>(std::max(call.ints[0], call.ints[2])),
-                 static_cast<int32_t>(std::max(call.ints[1], call.ints[3])), [rgb](uint32_t) { return rgb; });
+            // The right and bottom edges are exclusive whichever way round
+            // the rectangle is given: upside down, rows bottom + 1 to top.
+            const auto span = [](int64_t near, int64_t far, int32_t* from, int32_t* to) {
+                *from = static_cast<int32_t>(near <= far ? near : far + 1);
+                *to = static_cast<int32_t>(near <= far ? far : near + 1);
+            };
+            int32_t left, right, top, bottom;
+            span(call.ints[0], call.ints[2], &left, &right);
+            span(call.ints[1], call.ints[3], &top, &bottom);
+            fill(left, top, right, bottom, [rgb](uint32_t) { return rgb; });
         } else if (call.name == "GdipFillRectangleI" && call.result == Gdiplus::Ok && call.objects.size() == 2) {
             const auto brush = made.find(call.objects[1]);
             if (brush == made.end() || brush->second->name != "GdipCreateSolidFill") continue;

@@ -60,7 +60,7 @@ public:
     }
 
 protected:
-    // For the making call: the result lands in the owner.
+    // For the making call, after it returned: the result lands in the owner.
     void Take(GpStatus status, T* object) {
         Reset();
         m_status = status;
@@ -108,7 +108,8 @@ class SolidBrush : public Brush<Gdiplus::GpSolidFill> {
 public:
     explicit SolidBrush(ARGB colour) {
         Gdiplus::GpSolidFill* brush = nullptr;
-        TakeBrush(Gdiplus::DllExports::GdipCreateSolidFill(colour, &brush), brush);
+        const GpStatus status = Gdiplus::DllExports::GdipCreateSolidFill(colour, &brush);
+        TakeBrush(status, brush);
     }
 };
 
@@ -118,7 +119,8 @@ public:
     LineGradientBrush(Point from, Point to, ARGB colourFrom, ARGB colourTo,
                       Gdiplus::WrapMode wrap = Gdiplus::WrapModeTile) {
         Gdiplus::GpLineGradient* brush = nullptr;
-        TakeBrush(Gdiplus::DllExports::GdipCreateLineBrushI(&from, &to, colourFrom, colourTo, wrap, &brush), brush);
+        const GpStatus status = Gdiplus::DllExports::GdipCreateLineBrushI(&from, &to, colourFrom, colourTo, wrap, &brush);
+        TakeBrush(status, brush);
     }
     GpStatus SetWrapMode(Gdiplus::WrapMode wrap) {
         return *this ? Gdiplus::DllExports::GdipSetLineWrapMode(Typed(), wrap) : Status();
@@ -129,7 +131,8 @@ class Path : public Owner<Gdiplus::GpPath, DeletePath> {
 public:
     explicit Path(Gdiplus::FillMode mode = Gdiplus::FillModeAlternate) {
         Gdiplus::GpPath* path = nullptr;
-        Take(Gdiplus::DllExports::GdipCreatePath(mode, &path), path);
+        const GpStatus status = Gdiplus::DllExports::GdipCreatePath(mode, &path);
+        Take(status, path);
     }
     GpStatus AddLines(const Point* points, int32_t count) {
         return *this ? Gdiplus::DllExports::GdipAddPathLine2I(Get(), points, count) : Status();
@@ -143,7 +146,10 @@ class PathGradientBrush : public Brush<Gdiplus::GpPathGradient> {
 public:
     explicit PathGradientBrush(const Path& path) {
         Gdiplus::GpPathGradient* brush = nullptr;
-        if (path) TakeBrush(Gdiplus::DllExports::GdipCreatePathGradientFromPath(path.Get(), &brush), brush);
+        if (path) {
+            const GpStatus status = Gdiplus::DllExports::GdipCreatePathGradientFromPath(path.Get(), &brush);
+            TakeBrush(status, brush);
+        }
     }
     GpStatus SetCenterColour(ARGB colour) {
         return *this ? Gdiplus::DllExports::GdipSetPathGradientCenterColor(Typed(), colour) : Status();
@@ -168,7 +174,8 @@ class Pen : public Owner<Gdiplus::GpPen, DeletePen> {
 public:
     Pen(ARGB colour, float width, Gdiplus::Unit unit = Gdiplus::UnitWorld) {
         Gdiplus::GpPen* pen = nullptr;
-        Take(Gdiplus::DllExports::GdipCreatePen1(colour, width, unit, &pen), pen);
+        const GpStatus status = Gdiplus::DllExports::GdipCreatePen1(colour, width, unit, &pen);
+        Take(status, pen);
     }
 };
 
@@ -177,8 +184,8 @@ class FontFamily : public Owner<Gdiplus::GpFontFamily, DeleteFontFamily> {
 public:
     explicit FontFamily(const char16_t* name) {
         Gdiplus::GpFontFamily* family = nullptr;
-        Take(Gdiplus::DllExports::GdipCreateFontFamilyFromName(reinterpret_cast<const WCHAR*>(name), nullptr, &family),
-             family);
+        const GpStatus status = Gdiplus::DllExports::GdipCreateFontFamilyFromName(reinterpret_cast<const WCHAR*>(name), nullptr, &family);
+        Take(status, family);
     }
 };
 
@@ -187,7 +194,10 @@ public:
     // style: 0 regular, 1 bold, 2 italic, 3 bold italic, 4 underline.
     Font(const FontFamily& family, float size, int32_t style, Gdiplus::Unit unit = Gdiplus::UnitPixel) {
         Gdiplus::GpFont* font = nullptr;
-        if (family) Take(Gdiplus::DllExports::GdipCreateFont(family.Get(), size, style, unit, &font), font);
+        if (family) {
+            const GpStatus status = Gdiplus::DllExports::GdipCreateFont(family.Get(), size, style, unit, &font);
+            Take(status, font);
+        }
     }
 };
 
@@ -195,7 +205,8 @@ class StringFormat : public Owner<Gdiplus::GpStringFormat, DeleteStringFormat> {
 public:
     explicit StringFormat(int32_t flags = 0, uint16_t language = 0) {
         Gdiplus::GpStringFormat* format = nullptr;
-        Take(Gdiplus::DllExports::GdipCreateStringFormat(flags, language, &format), format);
+        const GpStatus status = Gdiplus::DllExports::GdipCreateStringFormat(flags, language, &format);
+        Take(status, format);
     }
     GpStatus SetAlign(Gdiplus::StringAlignment align) {
         return *this ? Gdiplus::DllExports::GdipSetStringFormatAlign(Get(), align) : Status();
@@ -207,7 +218,8 @@ class Graphics : public Owner<Gdiplus::GpGraphics, DeleteGraphics> {
 public:
     explicit Graphics(HDC dc) {
         Gdiplus::GpGraphics* graphics = nullptr;
-        Take(Gdiplus::DllExports::GdipCreateFromHDC(dc, &graphics), graphics);
+        const GpStatus status = Gdiplus::DllExports::GdipCreateFromHDC(dc, &graphics);
+        Take(status, graphics);
     }
 
     // Smoothing anti-alias, pixel offset high quality, interpolation high-quality bicubic.
