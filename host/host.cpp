@@ -11,6 +11,12 @@ namespace host {
 
 namespace {
 
+// The instance whose GUI object is being made, while makeModule runs.
+ModuleInstance*& ConstructingGui() {
+    static ModuleInstance* instance = nullptr;
+    return instance;
+}
+
 // Entry block address -> the instance that owns it. The callback carries no
 // context of its own, so the host finds the caller by its block.
 std::map<void*, ModuleInstance*>& Registry() {
@@ -481,7 +487,12 @@ void ModuleInstance::RunBlock(uint32_t blockStart, int32_t length) {
 intptr_t ModuleInstance::Callback(void* entry, int32_t opcode, int32_t index, int32_t value, void* pointer,
                                   float number) {
     auto found = Registry().find(entry);
-    if (found == Registry().end()) return 0;
+    if (found == Registry().end()) {
+        // A GUI object's constructor asks for its panel size before makeModule
+        // has returned its entry block.
+        ModuleInstance* constructing = ConstructingGui();
+        return constructing ? constructing->OnGuiRequest(opcode, index, value, pointer, number) : 0;
+    }
     ModuleInstance* instance = found->second;
     if (entry == instance->m_dsp) return instance->OnDspRequest(opcode, index, value, pointer, number);
     return instance->OnGuiRequest(opcode, index, value, pointer, number);
@@ -589,7 +600,9 @@ intptr_t ModuleInstance::OnDspRequest(int32_t opcode, int32_t index, int32_t val
 
 void ModuleInstance::CreateGui() {
     if (m_gui != nullptr) return;
+    ConstructingGui() = this;
     m_gui = static_cast<SEGuiEntryBlock*>(m_library->MakeModule(0, MODULE_TYPE_GUI, &Callback, m_hostReserved));
+    ConstructingGui() = nullptr;
     if (m_gui == nullptr) throw std::runtime_error("makeModule gave no GUI object for " + m_library->Path());
     Registry()[m_gui] = this;
 }
