@@ -1,5 +1,7 @@
 // The host program.
 //   host describe <plug-in file or folder>...   descriptor and pin table of each
+//   host panel <plug-in file> <out.bmp> [pin=value]...
+//                                               the GUI object's panel as a BMP file
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -13,6 +15,7 @@
 #endif
 
 #include "describe.h"
+#include "panel.h"
 #include "plugin_library.h"
 
 namespace {
@@ -58,7 +61,9 @@ std::vector<std::string> PluginFiles(const std::string& path) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: host describe <plug-in file or folder>...\n");
+    std::fprintf(stderr,
+                 "usage: host describe <plug-in file or folder>...\n"
+                 "       host panel <plug-in file> <out.bmp> [pin=value]...\n");
     return 2;
 }
 
@@ -67,6 +72,13 @@ int Usage() {
 int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     const std::string mode = argv[1];
+    if (mode == "panel") {
+        if (argc < 4) return Usage();
+        std::string error;
+        if (host::WritePanel(argv[2], argv[3], std::vector<std::string>(argv + 4, argv + argc), &error)) return 0;
+        std::fprintf(stderr, "panel: %s\n", error.c_str());
+        return 1;
+    }
     if (mode != "describe") return Usage();
     int failures = 0;
     for (int i = 2; i < argc; ++i) {

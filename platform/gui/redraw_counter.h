@@ -1,0 +1,26 @@
+// Coalesced redraws: a panel counts the redraw requests it makes, sends
+// GUIREQ_REDRAW only when the count was 0, and its paint resets the count.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/se_gui_base.h"
+
+namespace platform {
+
+class RedrawCounter {
+public:
+    // True when this request went to the host (the first since the last paint).
+    bool Request(SEGUI_base& gui) {
+        if (m_count++ != 0) return false;
+        gui.HostRequest(GUIREQ_REDRAW, 0, 0, nullptr, 0.0f);
+        return true;
+    }
+    void Painted() { m_count = 0; }
+    int32_t Count() const { return m_count; }
+
+private:
+    int32_t m_count = 0;
+};
+
+}  // namespace platform
