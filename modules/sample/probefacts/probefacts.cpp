@@ -177,9 +177,11 @@ private:
     float TotalTime(const SampleSlot& slot) const {
         if (slot.frames <= 0 || !(slot.rate_factor > 0.0f) || !std::isfinite(slot.rate_factor)) return 0.0f;
         if (!(m_hostRateX10 > 0.0f)) return 0.0f;
-        long double seconds = static_cast<long double>(slot.frames) / slot.rate_factor / m_hostRateX10;
-        if (m_timeMode != 0) seconds *= 1000.0L;
-        return static_cast<float>(seconds);
+        const float seconds =
+            static_cast<float>(static_cast<long double>(slot.frames) / slot.rate_factor / m_hostRateX10);
+        // Milliseconds scale the stored seconds, so both modes round alike.
+        if (m_timeMode != 0) return static_cast<float>(1000.0 * seconds);
+        return seconds;
     }
 
     // In samples from data, over a tenth of the frames; 0 without frames.

@@ -7,10 +7,10 @@
 #include "strandjoin_pins.h"
 
 // Splits the joined text when it changes, joins the pieces when one changes.
-class StrandjoinGui : public SEGUI_base {
+class GuiModule : public SEGUI_base {
 public:
-    StrandjoinGui(SEHostCallback callback, int32_t hostReserved) : SEGUI_base(callback, hostReserved) {}
-    ~StrandjoinGui() override;
+    GuiModule(SEHostCallback callback, int32_t hostReserved) : SEGUI_base(callback, hostReserved) {}
+    ~GuiModule() override;
 
     void OnGuiStart(bool restored) override;
     void OnGuiPinChanged(SEGuiPinRef* pin) override;

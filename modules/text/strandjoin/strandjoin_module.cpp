@@ -48,4 +48,4 @@ void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
     descriptor->sdkVersion = SDK_VERSION_2230;
 }
 
-SE_DECLARE_PLUGIN(Module, StrandjoinGui)
+SE_DECLARE_PLUGIN(Module, GuiModule)

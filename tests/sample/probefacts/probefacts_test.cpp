@@ -111,6 +111,22 @@ TEST_F(Report, TotalTimeAtUnitRate) {
     EXPECT_EQ(StatusSlots(), kStatusOrder);  // a Time Mode status re-sends everything
 }
 
+TEST_F(Report, MillisecondsAreTheStoredSecondsTimesAThousand) {
+    // Lengths whose seconds, once stored as float, scale to another float
+    // than the exact length in milliseconds would round to.
+    for (int32_t frames : {5, 10, 25, 31}) {
+        SCOPED_TRACE(frames);
+        server.LoadFloat(6, Ramp(frames));
+        module.SetInput(kTimeMode, 0);
+        Select(6);
+        const float seconds = Last(kTotalTime);
+        EXPECT_EQ(seconds, static_cast<float>(frames / 441000.0L));
+        module.SetInput(kTimeMode, 1);
+        h.Run(kBlock);
+        EXPECT_EQ(Last(kTotalTime), static_cast<float>(1000.0 * seconds));
+    }
+}
+
 TEST_F(Report, LoopMeasurementEdges) {
     struct Case {
         int32_t frames, loopStart, loopEnd;
