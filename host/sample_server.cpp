@@ -77,8 +77,8 @@ int32_t SampleServer::Load(int32_t index, const std::vector<T>& channel1, const 
     const size_t frames = channel1.size();
     std::vector<unsigned char>& memory = m_memory[static_cast<size_t>(index)];
     memory.assign((frames + channel2.size()) * sizeof(T) + 1, 0);  // never empty: data stays a real address
-    std::memcpy(memory.data(), channel1.data(), frames * sizeof(T));
-    std::memcpy(memory.data() + frames * sizeof(T), channel2.data(), channel2.size() * sizeof(T));
+    if (frames != 0) std::memcpy(memory.data(), channel1.data(), frames * sizeof(T));
+    if (!channel2.empty()) std::memcpy(memory.data() + frames * sizeof(T), channel2.data(), channel2.size() * sizeof(T));
 
     sample::SampleSlot& slot = Slot(index);
     const uint32_t nameTable = slot.name_table;

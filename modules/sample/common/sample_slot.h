@@ -83,6 +83,11 @@ inline uint32_t DataEnd(const SampleSlot& slot) {
     return slot.data + static_cast<uint32_t>(slot.frames) * static_cast<uint32_t>(ElementSize(slot.mode_bits));
 }
 
+// A channel-1 byte address as a signed element index counted from data.
+inline int32_t ElementIndex(uint32_t address, uint32_t data, int32_t elementShift) {
+    return static_cast<int32_t>(address - data) >> elementShift;
+}
+
 // A 16-bit sample v stands for v * 2^-15.
 constexpr float kInt16Scale = 1.0f / 32768.0f;
 constexpr float ScaleInt16(int16_t value) { return static_cast<float>(value) * kInt16Scale; }
