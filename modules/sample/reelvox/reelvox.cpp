@@ -5,9 +5,9 @@
 #include <cfenv>
 #include <cmath>
 #include <cstring>
-#include <string>
 
 #include "float_to_int.h"
+#include "number_list.h"
 #include "playback_engine.h"
 #include "se_plugin.h"
 #include "slot_reader.h"
@@ -43,24 +43,6 @@ enum StatusMode : int16_t { kStatusOff = 0, kGateRetrigger = 1, kPulseTrigger = 
 // The exact-copy window of this player: |rate| strictly inside it plays by copying.
 constexpr double kExactLow = 0.9999997;
 constexpr double kExactHigh = 1.0000003;
-
-// "1,2,...,n" for the numbered enumerations.
-std::string NumberList(int first, int last) {
-    std::string list;
-    for (int n = first; n <= last; ++n) {
-        if (n != first) list += ',';
-        list += std::to_string(n);
-    }
-    return list;
-}
-const char* SampleNumberList() {
-    static const std::string list = NumberList(1, 255);
-    return list.c_str();
-}
-const char* LoopShiftList() {
-    static const std::string list = NumberList(0, 256);
-    return list.c_str();
-}
 
 // A fraction pin's value x 10 x 2^32 as a 32-bit loop fraction: the low 32
 // bits of the integer, and the largest fraction for the top of the range,
@@ -294,7 +276,7 @@ bool Module::DescribePin(int32_t index, SEPinProperties* p) {
     case kRate: audio(&rate_in, DR_INPUT, "Playback Rate (ratio)", "1.000", nullptr); return true;
     case kGate: audio(&gate_in, DR_INPUT, "Gate/Trigger", "0.000", nullptr); return true;
     case kSampleNumber:
-        choice(&sample_number, DR_INPUT, "Sample #", "0", SampleNumberList(), IO_HOST_FLAG_4000);
+        choice(&sample_number, DR_INPUT, "Sample #", "0", sample::SampleNumberList(), IO_HOST_FLAG_4000);
         return true;
     case kOut: audio(&out, DR_OUT, "Out", nullptr, nullptr); return true;
     case kRoot: audio(&root_in, DR_INPUT, "Root Pitch Adjust (ratio)", "1.000", nullptr); return true;
@@ -322,7 +304,7 @@ bool Module::DescribePin(int32_t index, SEPinProperties* p) {
         choice(&user_zero_cross, DR_INPUT, "User Locate Zero Crossing?", "0", "OFF,ON", 0);
         return true;
     case kLoopShiftIndex:
-        choice(&loop_shift_index, DR_INPUT, "Loop Shift Index", "0", LoopShiftList(), IO_HOST_FLAG_4000);
+        choice(&loop_shift_index, DR_INPUT, "Loop Shift Index", "0", sample::NumberList<0, 256>(), IO_HOST_FLAG_4000);
         return true;
     case kStartShift: audio(&start_shift_in, DR_INPUT, "Start Shift %", "0", "99.0,0,99.0,0"); return true;
     case kPositionMode:
@@ -512,8 +494,7 @@ void Module::ReadSlot() {
         element_shift = sample::ElementShift(slot.mode_bits);
         // Points as element indexes, clamped into the data whatever the record says.
         auto element = [&](uint32_t address) {
-            const int64_t index = (static_cast<int64_t>(address) - static_cast<int64_t>(slot.data)) >> element_shift;
-            return static_cast<int32_t>(index < 0 ? 0 : (index > frames ? frames : index));
+            return ClampInt(sample::ElementIndex(address, slot.data, element_shift), 0, frames);
         };
         slot_start = element(slot.start);
         slot_end = element(slot.end);

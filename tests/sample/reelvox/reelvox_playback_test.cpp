@@ -48,25 +48,28 @@ TEST_F(Playback, SilentUntilActiveThenCopiesTheWindowOnce) {
     for (int t = 9; t < 20; ++t) EXPECT_EQ(out[t], 0.0f) << t;
 }
 
-TEST_F(Playback, HalfSampleLoopFractionGivesPassesOf101And100) {
+TEST_F(Playback, HalfSampleLoopFractionLengthensEveryPass) {
+    // A loop of 100 elements and half an element, at a rate of 1.25 (an
+    // exact stream value): every wrap jumps back by exactly 100.5.
     Load(Ramp(200, 0.0f), kLoopRel);
     Loop(0, 200, 0, 100, 0x80000000u);
+    Rate(1.25f);
     GateAt(h.Clock(), 1.0f);
-    const std::vector<float> out = Run(600);
-    std::vector<int> passes;
-    int last = 0;
-    for (int t = 1; t < 600; ++t)
+    const std::vector<float> out = Run(400);
+    std::vector<int> wraps;
+    for (int t = 1; t < 400; ++t)
         if (out[t] < out[t - 1]) {
-            passes.push_back(t - last);
-            last = t;
+            wraps.push_back(t);
+            EXPECT_EQ(out[t], out[t - 1] + 1.25f - 100.5f) << t;
         }
-    ASSERT_GE(passes.size(), 4u);
-    EXPECT_EQ(passes[0], 101);
-    EXPECT_EQ(passes[1], 100);
-    EXPECT_EQ(passes[2], 101);
-    EXPECT_EQ(passes[3], 100);
-    // The second pass runs half a sample later.
-    EXPECT_FLOAT_EQ(out[101], 0.5f);
+    // Crossing points 100.5 after 0, 0.75 and 0.25: 81, 80 and 81 samples.
+    ASSERT_GE(wraps.size(), 3u);
+    EXPECT_EQ(wraps[0], 81);
+    EXPECT_EQ(wraps[1] - wraps[0], 80);
+    EXPECT_EQ(wraps[2] - wraps[1], 81);
+    EXPECT_EQ(out[81], 0.75f);
+    EXPECT_EQ(out[161], 0.25f);
+    EXPECT_EQ(out[242], 1.0f);
 }
 
 // Ramp 1..50, loop 10..20: an output value v was read at element v - 1.
@@ -89,8 +92,8 @@ TEST_F(Playback, GateStateMachine) {
          {{0, 1.0f}, {5, 0.0f}, {8, 1.0f}},
          {{7, 8.0f}, {8, 1.0f}, {9, 2.0f}}},
         {"Osc keeps looping after release and restarts on a rise", kOsc,
-         {{0, 1.0f}, {35, 0.0f}, {50, 1.0f}},
-         {{25, 16.0f}, {45, 16.0f}, {49, 20.0f}, {50, 1.0f}}},
+         {{0, 1.0f}, {35, 0.0f}, {53, 1.0f}},
+         {{25, 16.0f}, {45, 16.0f}, {52, 13.0f}, {53, 1.0f}}},
     };
     for (const GateCase& c : cases) {
         host::Host host(44100.0f, 64);
@@ -131,20 +134,20 @@ TEST_F(Playback, AlternateReflectsAtTheBounds) {
     const float expected[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3};
     for (int t = 0; t < 24; ++t) EXPECT_EQ(out[t], expected[t]) << t;
 
-    // Interpolating: an overshoot of 0.5 reflects to upper - 0.5, one of 0 to upper - 1.
+    // Interpolating: an overshoot of 0.3125 reflects to upper - 0.3125, one of 0 to upper - 1.
     GateAt(h.Clock(), 0.0f);
-    Rate(0.75f);
+    Rate(0.9375f);
     GateAt(h.Clock() + 1, 1.0f);
     out = Run(20);
-    EXPECT_FLOAT_EQ(out[1 + 13], 9.75f);
-    EXPECT_FLOAT_EQ(out[1 + 14], 9.5f);
-    EXPECT_FLOAT_EQ(out[1 + 15], 8.75f);
+    EXPECT_EQ(out[1 + 10], 9.375f);
+    EXPECT_EQ(out[1 + 11], 9.6875f);
+    EXPECT_EQ(out[1 + 12], 8.75f);
     GateAt(h.Clock(), 0.0f);
-    Rate(0.5f);
+    Rate(0.625f);
     GateAt(h.Clock() + 1, 1.0f);
     out = Run(24);
-    EXPECT_FLOAT_EQ(out[1 + 19], 9.5f);
-    EXPECT_FLOAT_EQ(out[1 + 20], 9.0f);
+    EXPECT_EQ(out[1 + 15], 9.375f);
+    EXPECT_EQ(out[1 + 16], 9.0f);
 }
 
 TEST_F(Playback, SixteenBitFullScaleAndTheSumOfTwoChannels) {
