@@ -2,7 +2,8 @@
 // window's lower bound in long double (64-bit significand on x86), and the
 // whole loop rounds toward minus infinity, the store of each output included;
 // the rounding mode in force when the module opened is loaded again before
-// the run returns, on a wrap as well. This file is built with -frounding-math.
+// the run returns, on a wrap as well. This file is built with -frounding-math, and
+// with -fno-math-errno so that those conversions stay single instructions.
 #include <cfenv>
 #include <cmath>
 
@@ -35,17 +36,16 @@ RunEnd RunHigh(const SampleView& view, int32_t& position, uint32_t& fraction, co
 
     std::fesetround(FE_DOWNWARD);
     for (int32_t k = 0; k < count; ++k) {
-        const long double whole = std::floor(x);
-        i = static_cast<int64_t>(whole);
-        f = x - whole;
+        // Conversions round downward here, so each one is floor().
+        i = std::llrint(x);
+        f = x - static_cast<long double>(i);
         const int32_t e = static_cast<int32_t>(lower + i);
         EmitInterpolated<Format, L, long double>(channels, PairAt<true>(e, channels.last), f, out, k);
 
         const long double d = BoundedStep(FiniteRate(rate.rate[k]) * scale);
         x += d;
-        const long double crossed = std::floor(x);
-        i = static_cast<int64_t>(crossed);
-        f = x - crossed;
+        i = std::llrint(x);
+        f = x - static_cast<long double>(i);
         bool wrapped = false;
         bool forward = true;
         const bool backwardStep = std::signbit(static_cast<float>(d));
@@ -57,14 +57,14 @@ RunEnd RunHigh(const SampleView& view, int32_t& position, uint32_t& fraction, co
         }
         if (!wrapped && (rate.testBothBounds || !backwardStep)) {
             const int64_t at = lower + i;
-            const uint32_t fractionBits = static_cast<uint32_t>(2.0L * std::floor(f * 0x1p31L));
+            const uint32_t fractionBits = static_cast<uint32_t>(2 * std::llrint(f * 0x1p31L));
             wrapped = at > upper || (at == upper && fractionBits >= window.loopFraction);
         }
         if (wrapped) {
             const double refreshed =
                 static_cast<double>(BoundedStep(FiniteRate(rate.rate[k]) * static_cast<long double>(rate.signedScale)));
             signedRate = refreshed;
-            const uint32_t fractionBits = static_cast<uint32_t>(2.0L * std::floor(f * 0x1p31L));
+            const uint32_t fractionBits = static_cast<uint32_t>(2 * std::llrint(f * 0x1p31L));
             int64_t joined = Join(static_cast<int32_t>(lower + i), fractionBits);
             joined += forward ? -static_cast<int64_t>(window.loopFraction) : static_cast<int64_t>(window.loopFraction);
             position = WholePart(joined);

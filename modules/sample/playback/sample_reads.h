@@ -66,21 +66,23 @@ inline void EmitInterpolated(const Channels<Format>& channels, ReadPair at, Real
     }
 }
 
+// Copies need no wider precision: an int16 or a sum of two int16 is exact
+// in float and the 2^-15 scaling is exact, and a float sum rounds once either way.
 template <class Format, Layout L>
 inline void EmitExact(const Channels<Format>& channels, int32_t e, RunOutputs out, int32_t k) {
-    const double scale = Format::kScale;
-    const double y1 = channels.first[e];
+    const float scale = static_cast<float>(Format::kScale);
+    const float y1 = static_cast<float>(channels.first[e]);
     if constexpr (L == Layout::One || L == Layout::Both) {
-        const float y = static_cast<float>(y1 * scale);
+        const float y = y1 * scale;
         out.first[k] = y;
         if constexpr (L == Layout::Both) out.second[k] = y;
     } else {
-        const double y2 = channels.second[e];
+        const float y2 = static_cast<float>(channels.second[e]);
         if constexpr (L == Layout::Sum) {
-            out.first[k] = static_cast<float>((y1 + y2) * scale);
+            out.first[k] = (y1 + y2) * scale;
         } else {
-            out.first[k] = static_cast<float>(y1 * scale);
-            out.second[k] = static_cast<float>(y2 * scale);
+            out.first[k] = y1 * scale;
+            out.second[k] = y2 * scale;
         }
     }
 }

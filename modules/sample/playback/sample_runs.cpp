@@ -1,6 +1,9 @@
 // Exact-copy and fixed-step runs. Each run first decides, once, whether it can
 // reach a bound (then every sample is tested) and whether its reads stay
 // inside the channel (then no read is clamped); the loops themselves are plain.
+#include <cstring>
+#include <type_traits>
+
 #include "sample_reads.h"
 
 namespace playback {
@@ -8,6 +11,12 @@ namespace {
 
 template <class Format, Layout L, bool kGuard, bool kTest, bool kForward>
 RunEnd ExactLoop(const Channels<Format>& channels, int32_t& position, int32_t bound, RunOutputs out, int32_t count) {
+    if constexpr (std::is_same_v<Format, FloatSamples> && L == Layout::One && !kGuard && !kTest && kForward) {
+        // Float samples to one output: the copy is a plain memory copy.
+        std::memcpy(out.first, channels.first + position, static_cast<size_t>(count) * sizeof(float));
+        position += count;
+        return {count, false, true};
+    }
     int32_t e = position;
     for (int32_t k = 0; k < count; ++k) {
         EmitExact<Format, L>(channels, kGuard ? ClampIndex(e, channels.last) : e, out, k);

@@ -50,7 +50,9 @@ TEST_F(Faults, RatesThatAreNotFiniteCountAsZeroAndHugeOnesAreBounded) {
             host.Run(200);
             const std::vector<float>& out = player.Output(kOut);
             EXPECT_TRUE(AllFinite(out)) << rate;
-            if (!std::isfinite(rate)) EXPECT_EQ(out[100], 1.0f) << rate;  // rate 0: the position stands
+            if (!std::isfinite(rate)) {
+                EXPECT_EQ(out[100], 1.0f) << rate;  // rate 0: the position stands
+            }
         }
     }
 }
