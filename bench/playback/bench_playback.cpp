@@ -54,11 +54,11 @@ constexpr uint64_t kLowStep = static_cast<uint64_t>(kLowRate * 4294967296.0);
 template <class Format, Layout L>
 double Exact() {
     const SampleView view = TheSlot().View<Format>();
-    std::vector<float> out(kBlock);
+    std::vector<float> out(kBlock), out2(kBlock);
     int32_t position = 0;
     const Window window{0, kFrames, 0};
     return bench::NanosecondsPerSample([&] {
-        RunExact<Format, L>(view, position, window, true, {out.data(), nullptr}, kBlock);
+        RunExact<Format, L>(view, position, window, true, {out.data(), out2.data()}, kBlock);
         if (position > kRestart) position = 0;
         bench::KeepAlive(out[0]);
     }, kBlock);
@@ -67,12 +67,12 @@ double Exact() {
 template <class Format, Layout L>
 double Low() {
     const SampleView view = TheSlot().View<Format>();
-    std::vector<float> out(kBlock);
+    std::vector<float> out(kBlock), out2(kBlock);
     int32_t position = 0;
     uint32_t fraction = 0;
     const Window window{0, kFrames, 0};
     return bench::NanosecondsPerSample([&] {
-        RunLow<Format, L>(view, position, fraction, window, true, kLowStep, {out.data(), nullptr}, kBlock);
+        RunLow<Format, L>(view, position, fraction, window, true, kLowStep, {out.data(), out2.data()}, kBlock);
         if (position > kRestart) position = 0;
         bench::KeepAlive(out[0]);
     }, kBlock);
@@ -81,7 +81,7 @@ double Low() {
 template <class Format, Layout L>
 double High() {
     const SampleView view = TheSlot().View<Format>();
-    std::vector<float> out(kBlock);
+    std::vector<float> out(kBlock), out2(kBlock);
     std::vector<float> rate(kBlock, static_cast<float>(kLowRate / 10.0));
     int32_t position = 0;
     uint32_t fraction = 0;
@@ -89,7 +89,7 @@ double High() {
     const Window window{0, kFrames, 0};
     const HighRate high{rate.data(), 10.0, 10.0, false, std::fegetround()};
     return bench::NanosecondsPerSample([&] {
-        RunHigh<Format, L>(view, position, fraction, window, high, signedRate, {out.data(), nullptr}, kBlock);
+        RunHigh<Format, L>(view, position, fraction, window, high, signedRate, {out.data(), out2.data()}, kBlock);
         if (position > kRestart) position = 0;
         bench::KeepAlive(out[0]);
     }, kBlock);
@@ -97,20 +97,27 @@ double High() {
 
 // ---- reference loops ----
 
-template <class Format, bool kSum>
+template <class Format, Layout L>
 double CopyReference() {
     using Element = typename Format::Element;
     const Element* a = static_cast<const Element*>(TheSlot().View<Format>().data);
     const Element* b = a + kFrames;
-    std::vector<float> out(kBlock);
+    std::vector<float> out(kBlock), out2(kBlock);
     int32_t position = 0;
     const float scale = static_cast<float>(Format::kScale);
     return bench::NanosecondsPerSample([&] {
         const Element* pa = a + position;
         const Element* pb = b + position;
         for (int32_t k = 0; k < kBlock; ++k) {
-            if constexpr (kSum) out[k] = (static_cast<float>(pa[k]) + static_cast<float>(pb[k])) * scale;
-            else out[k] = static_cast<float>(pa[k]) * scale;
+            if constexpr (L == Layout::Sum) {
+                out[k] = (static_cast<float>(pa[k]) + static_cast<float>(pb[k])) * scale;
+            } else if constexpr (L == Layout::Stereo) {
+                out[k] = static_cast<float>(pa[k]) * scale;
+                out2[k] = static_cast<float>(pb[k]) * scale;
+            } else {
+                out[k] = static_cast<float>(pa[k]) * scale;
+                if constexpr (L == Layout::Both) out2[k] = out[k];
+            }
         }
         position += kBlock;
         if (position > kRestart) position = 0;
@@ -118,12 +125,12 @@ double CopyReference() {
     }, kBlock);
 }
 
-template <class Format, bool kSum>
+template <class Format, Layout L>
 double InterpolationReference() {
     using Element = typename Format::Element;
     const Element* a = static_cast<const Element*>(TheSlot().View<Format>().data);
     const Element* b = a + kFrames;
-    std::vector<float> out(kBlock);
+    std::vector<float> out(kBlock), out2(kBlock);
     uint64_t at = 0;
     const float scale = static_cast<float>(Format::kScale);
     return bench::NanosecondsPerSample([&] {
@@ -131,10 +138,19 @@ double InterpolationReference() {
         for (int32_t k = 0; k < kBlock; ++k) {
             const uint32_t e = static_cast<uint32_t>(p >> 32);
             const float f = static_cast<float>(static_cast<uint32_t>(p) >> 9) * 0x1p-23f;
-            float y = static_cast<float>(a[e]) + f * (static_cast<float>(a[e + 1]) - static_cast<float>(a[e]));
-            if constexpr (kSum)
-                y += static_cast<float>(b[e]) + f * (static_cast<float>(b[e + 1]) - static_cast<float>(b[e]));
-            out[k] = y * scale;
+            const float y = static_cast<float>(a[e]) + f * (static_cast<float>(a[e + 1]) - static_cast<float>(a[e]));
+            if constexpr (L == Layout::One || L == Layout::Both) {
+                out[k] = y * scale;
+                if constexpr (L == Layout::Both) out2[k] = out[k];
+            } else {
+                const float y2 = static_cast<float>(b[e]) + f * (static_cast<float>(b[e + 1]) - static_cast<float>(b[e]));
+                if constexpr (L == Layout::Sum) {
+                    out[k] = (y + y2) * scale;
+                } else {
+                    out[k] = y * scale;
+                    out2[k] = y2 * scale;
+                }
+            }
             p += kLowStep;
         }
         at = p;
@@ -143,11 +159,11 @@ double InterpolationReference() {
     }, kBlock);
 }
 
-template <class Format, Layout L, bool kSum>
+template <class Format, Layout L>
 void Rows(const char* format, const char* channels) {
-    char name[64];
-    const double copy = CopyReference<Format, kSum>();
-    const double lerp = InterpolationReference<Format, kSum>();
+    char name[80];
+    const double copy = CopyReference<Format, L>();
+    const double lerp = InterpolationReference<Format, L>();
     std::snprintf(name, sizeof name, "exact %s %s", format, channels);
     bench::PrintRow(name, Exact<Format, L>(), copy);
     std::snprintf(name, sizeof name, "low   %s %s", format, channels);
@@ -160,9 +176,15 @@ void Rows(const char* format, const char* channels) {
 
 int main() {
     std::printf("block %d samples; goal: exact and low within 1.5x of their reference\n", kBlock);
-    Rows<Int16Samples, Layout::One, false>("16-bit", "one channel");
-    Rows<Int16Samples, Layout::Sum, true>("16-bit", "sum");
-    Rows<FloatSamples, Layout::One, false>("float ", "one channel");
-    Rows<FloatSamples, Layout::Sum, true>("float ", "sum");
+    std::printf("-- one-output player (QV_Reelvox_KRV2)\n");
+    Rows<Int16Samples, Layout::One>("16-bit", "one channel");
+    Rows<Int16Samples, Layout::Sum>("16-bit", "sum");
+    Rows<FloatSamples, Layout::One>("float ", "one channel");
+    Rows<FloatSamples, Layout::Sum>("float ", "sum");
+    std::printf("-- stereo whole-sample player (QV_Reelgo_KRV2)\n");
+    Rows<Int16Samples, Layout::Both>("16-bit", "mono");
+    Rows<Int16Samples, Layout::Stereo>("16-bit", "stereo");
+    Rows<FloatSamples, Layout::Both>("float ", "mono");
+    Rows<FloatSamples, Layout::Stereo>("float ", "stereo");
     return 0;
 }
