@@ -263,6 +263,22 @@ TEST_F(Playback, CountAndPulseStatus) {
     EXPECT_EQ(pulses[3].Int(), 0);
 }
 
+TEST_F(Playback, GateRetriggerFollowsTheGateWithADropAtEveryPass) {
+    Load(Ramp(100), kLoopRel);
+    Loop(0, 100, 10, 20);
+    m.SetInput(kStatusMode, 1);
+    h.Run(0);
+    const uint32_t start = h.Clock();
+    GateAt(start, 1.0f);
+    GateAt(start + 25, 0.0f);  // released inside the loop: plays on to the end point
+    Run(200);
+    std::vector<std::pair<uint32_t, int32_t>> got;
+    for (const host::StatusReport& r : m.StatusesOf(kStatusOut)) got.emplace_back(r.clock - start, r.Int());
+    const std::vector<std::pair<uint32_t, int32_t>> expected = {
+        {0, 1}, {10, 0}, {11, 1}, {20, 0}, {21, 1}, {25, 0}, {25 + 99 - 15, 0}};
+    EXPECT_EQ(got, expected);
+}
+
 TEST_F(Playback, PositionIndicatorUpdatesAtItsRate) {
     Load(Ramp(100000), sample::kPlayModeEnd);
     m.SetInput(kPositionMode, 5);
