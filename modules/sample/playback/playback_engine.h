@@ -1,0 +1,376 @@
+// The playback engine of the sample players: one note at a time from a slot's
+// memory under a gate. It holds the voice (a 32.32 fixed-point position in a
+// window of the sample, the rate, the gate state machine) and the process
+// functions that the players install: the playing variants, one per rate
+// mode, sample format and channel layout, the silence process and the gate
+// splitter.
+//
+// A player derives from PlaybackEngine<Player> and supplies the engine's
+// hooks (where a note starts, the release bound, the loop window after a wrap,
+// the status output, the indicator, its output buffers); the hooks defined
+// here are the defaults for a player that has no such feature. Its policy
+// constants say where its engine differs:
+//   kCountsWraps         wraps count in wrap_count
+//   kPlacesAfterEnd      an End wrap still places the voice in the window
+//   kOscStartsAsPlaying  a note started in Osc mode begins in Playing
+//   kHighTestsBothBounds the High runs test both bounds after every sample
+//   kSilenceLayout       the outputs PlaySilence writes
+#pragma once
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "sample_runs.h"
+#include "se_module_base.h"
+
+namespace playback {
+
+enum GateState : int32_t {
+    Idle = 0,
+    Playing = 1,
+    Released = 2,
+    Ended = 3,  // the states 3, 4 and 5 carry the play mode's numbers: a wrap sets the mode
+    LoopPoint = 4,
+    OscPlaying = 5,
+    OscReleased = 6,
+};
+
+enum PlayMode : int32_t {
+    kPlayEnd = 3,
+    kPlayLoopRelease = 4,
+    kPlayOsc = 5,
+};
+
+enum class RateMode {
+    Exact,  // one element per output sample, copied
+    Low,    // interpolated, the rate taken once per process call
+    High,   // interpolated, the rate taken per sample
+};
+
+template <RateMode M, class Format, Layout L>
+struct Variant {
+    static constexpr RateMode kMode = M;
+    using SampleFormat = Format;
+    static constexpr Layout kLayout = L;
+};
+
+// A gate or edge sample is high when it is a float above zero: bit pattern
+// not zero, sign bit clear (-0.0 is low).
+inline bool IsHigh(float sample) {
+    uint32_t bits;
+    std::memcpy(&bits, &sample, sizeof bits);
+    return bits != 0 && (bits & 0x80000000u) == 0;
+}
+
+// A rate that is not finite counts as 0; a finite one is bounded so that no
+// position arithmetic can overflow.
+inline double SanitisedRate(double rate) {
+    if (!std::isfinite(rate)) return 0.0;
+    return rate > kMaxRate ? kMaxRate : (rate < -kMaxRate ? -kMaxRate : rate);
+}
+
+// |rate| x 2^32 rounded to nearest, ties to even.
+inline uint64_t StepOf(double absRate) { return static_cast<uint64_t>(std::nearbyint(absRate * 0x1p32)); }
+
+// The exact-ratio decision's evaluation: |rate| as a float32, taken as exactly
+// 1.0 strictly inside (low, high).
+inline float ExactRatioOf(double absRate, double low, double high) {
+    const float ratio = static_cast<float>(absRate);
+    const double asDouble = ratio;
+    return (asDouble > low && asDouble < high) ? 1.0f : ratio;
+}
+
+template <class Player>
+class PlaybackEngine : public SEModule_base {
+public:
+    using SEModule_base::SEModule_base;
+    using Process = void (PlaybackEngine::*)(int32_t, int32_t);
+
+    // One playing variant: the state machine, then runs until the call's end.
+    template <class V>
+    void Play(int32_t offset, int32_t count);
+    // Zeros and, once the countdown has run out, sleep requests.
+    void PlaySilence(int32_t offset, int32_t count);
+    // Cuts the call at the gate's edges and runs split_target on each piece.
+    void SplitAtGateEdges(int32_t offset, int32_t count);
+
+protected:
+    Player& self() { return static_cast<Player&>(*this); }
+
+    // ---- hooks (defaults: the feature is absent) ----
+    void ClearClockLatch() {}
+    void RefreshIndicatorIfDue() {}
+    void PrepareCall() {}
+    void ReleaseStatus() {}
+    void StatusStep() {}
+    void LoopPointLowStatus() {}
+    void LoopWindow(int32_t) {}
+    bool JumpPending() const { return false; }
+    void JumpToTarget(int32_t) {}
+    void RefreshIndicatorAtSleep() {}
+    // Low variants: the rate at the start of a call; the step magnitude to use.
+    uint64_t LowStepForCall(int32_t offset) {
+        if (rate_reads != 0) {
+            SetRate(static_cast<double>(self().RateBuffer()[offset]) * 10.0 * root10 * rate_factor);
+            if (rate_reads == 1) rate_reads = 0;
+        }
+        return step;
+    }
+    // The voice moves forward through memory when the signs of the rate and
+    // of the play direction agree.
+    bool MovesForward() const { return std::signbit(signed_rate) == std::signbit(play_direction); }
+
+    // signed_rate, abs_rate and step from a rate in elements per sample.
+    void SetRate(double rate) {
+        signed_rate = SanitisedRate(rate);
+        abs_rate = std::fabs(signed_rate);
+        step = StepOf(abs_rate);
+    }
+    double HighRateAt(int32_t offset) {
+        return SanitisedRate(static_cast<double>(self().RateBuffer()[offset]) * root10 * 10.0 * rate_factor);
+    }
+
+    // Ends every call of a variant that has no slot to play, or that found
+    // the gate asking for silence: zeros, and a sleep request once a block's
+    // worth of silence has passed while the gate is static.
+    template <class V>
+    void SilenceTail(int32_t offset, int32_t count);
+
+    // The gate state machine at the start of a run; true when the run plays.
+    bool GateStep(int32_t offset);
+
+    // After a run crossed a bound (the loop fraction already applied where
+    // the variant uses it): counts the wrap, enters the play mode's state,
+    // reflects an Alternate loop and places the voice in the next window.
+    void Wrap(RateMode mode, bool crossedForward, int32_t crossingOffset);
+
+    void SendOutputStatus(int32_t status) { self().OnOutputStatus(clock, status); }
+
+    // ---- voice ----
+    int32_t gate_state = Idle;
+    int32_t position = 0;
+    uint32_t fraction = 0;
+    double signed_rate = 1.0;
+    double abs_rate = 1.0;
+    uint64_t step = 1ull << 32;
+    float exact_ratio = 0.0f;
+    float play_direction = 1.0f;
+    int32_t lower = 0;
+    int32_t upper = 0;
+    uint32_t active_loop_fraction = 0;
+    int32_t active_play_mode = kPlayEnd;
+    uint32_t alternate_mask = 0;
+    int32_t alternate_armed = -1;
+    int16_t wrap_count = -1;
+    int16_t wrap_count_sent = -2;
+    float gate_level = 0.0f;
+    float gate_last = -1.0f;
+    uint32_t clock = 0;
+    float jump_target = -1.0f;
+    int32_t rate_reads = 0;
+    int32_t silence_countdown = 0;
+    bool sleep_allowed = true;
+    Process split_target = nullptr;
+
+    // ---- what the variants read ----
+    SampleView view;       // the slot's memory and the channel read
+    float rate10 = 1.0f;   // Playback Rate x 10, held while static
+    float root10 = 1.0f;   // Root Pitch Adjust x 10
+    float rate_factor = 1.0f;
+    int32_t block_size = DEFAULT_BLOCK_SIZE;
+    int open_rounding = FE_TONEAREST;  // the rounding mode in force when the module opened
+};
+
+template <class Player>
+template <class V>
+void PlaybackEngine<Player>::Play(int32_t offset, int32_t count) {
+    using Format = typename V::SampleFormat;
+    constexpr Layout L = V::kLayout;
+    Player& player = self();
+    player.ClearClockLatch();
+    player.RefreshIndicatorIfDue();
+    if (!player.SlotLive()) {
+        SilenceTail<V>(offset, count);
+        return;
+    }
+    player.PrepareCall();
+    uint64_t lowStep = step;
+    if constexpr (V::kMode == RateMode::Low) lowStep = player.LowStepForCall(offset);
+
+    while (count > 0) {
+        if constexpr (V::kMode == RateMode::High) signed_rate = player.HighRateAt(offset);
+        if (!GateStep(offset)) {
+            SilenceTail<V>(offset, count);
+            return;
+        }
+        if (player.JumpPending()) player.JumpToTarget(offset);
+
+        const bool forward = player.MovesForward();
+        const Window window{lower, upper, active_loop_fraction};
+        const RunOutputs out = player.Outputs(offset);
+        RunEnd end;
+        if constexpr (V::kMode == RateMode::Exact) {
+            end = RunExact<Format, L>(view, position, window, forward, out, count);
+        } else if constexpr (V::kMode == RateMode::Low) {
+            end = RunLow<Format, L>(view, position, fraction, window, forward, lowStep, out, count);
+            if (end.wrapped) {
+                // The bound lies loop-fraction beyond `upper`: take it off again.
+                int64_t joined = Join(position, fraction);
+                joined += end.forward ? -static_cast<int64_t>(active_loop_fraction)
+                                      : static_cast<int64_t>(active_loop_fraction);
+                position = WholePart(joined);
+                fraction = FractionPart(joined);
+            }
+        } else {
+            const double scale = static_cast<double>(root10) * 10.0 * rate_factor;
+            const HighRate rate{player.RateBuffer() + offset, scale * play_direction, scale,
+                                Player::kHighTestsBothBounds, open_rounding};
+            end = RunHigh<Format, L>(view, position, fraction, window, rate, signed_rate, out, count);
+        }
+        clock += static_cast<uint32_t>(end.produced);
+        offset += end.produced;
+        count -= end.produced;
+        if (!end.wrapped) return;
+        Wrap(V::kMode, end.forward, offset - 1);
+    }
+}
+
+template <class Player>
+template <class V>
+void PlaybackEngine<Player>::SilenceTail(int32_t offset, int32_t count) {
+    if (sleep_allowed) {
+        silence_countdown -= count;
+        if (silence_countdown <= 0) {
+            SendOutputStatus(PS_ONE_CHANGE);
+            if constexpr (V::kMode != RateMode::High) self().RefreshIndicatorAtSleep();
+            HostRequest(DSPREQ_SLEEP, 0, 0, nullptr, 0.0f);
+            silence_countdown = block_size;
+        }
+    }
+    clock += static_cast<uint32_t>(count);
+    WriteSilence<Player::kSilenceLayout>(self().Outputs(offset), count);
+}
+
+template <class Player>
+void PlaybackEngine<Player>::PlaySilence(int32_t offset, int32_t count) {
+    self().ClearClockLatch();
+    silence_countdown -= count;
+    if (silence_countdown <= 0) HostRequest(DSPREQ_SLEEP, 0, 0, nullptr, 0.0f);
+    WriteSilence<Player::kSilenceLayout>(self().Outputs(offset), count);
+}
+
+template <class Player>
+void PlaybackEngine<Player>::SplitAtGateEdges(int32_t offset, int32_t count) {
+    const float* gate = self().GateBuffer() + offset;
+    bool wasHigh = IsHigh(gate_last);
+    int32_t cut = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        const bool high = IsHigh(gate[k]);
+        if (high == wasHigh) continue;
+        if (k > cut) (this->*split_target)(offset + cut, k - cut);
+        gate_level = high ? 1.0f : 0.0f;
+        cut = k;
+        wasHigh = high;
+    }
+    if (count > 0) std::memcpy(&gate_last, &gate[count - 1], sizeof gate_last);
+    if (count > cut) (this->*split_target)(offset + cut, count - cut);
+}
+
+template <class Player>
+bool PlaybackEngine<Player>::GateStep(int32_t offset) {
+    Player& player = self();
+    const bool high = gate_level > 0.0f;
+    switch (gate_state) {
+    case Idle:
+        if (!high) return false;
+        player.StartNote(offset);
+        SendOutputStatus(PS_STREAMING);
+        gate_state = (!Player::kOscStartsAsPlaying && active_play_mode == kPlayOsc) ? OscPlaying : Playing;
+        return true;
+    case Playing:
+        if (!high) {
+            player.ReleaseStatus();
+            player.ReleaseBound(offset);
+            gate_state = Released;
+        }
+        return true;
+    case Released:
+        if (high) {
+            player.StartNote(offset);
+            gate_state = Playing;
+        }
+        return true;
+    case Ended:
+        if (!high) gate_state = Idle;
+        return false;
+    case LoopPoint:
+        if (high) {
+            player.StatusStep();
+            gate_state = Playing;
+            return true;
+        }
+        player.LoopPointLowStatus();
+        // An Alternate loop heading the way its rate points plays on.
+        if (alternate_mask != 0 &&
+            std::signbit(static_cast<float>(signed_rate * play_direction)) == std::signbit(signed_rate)) {
+            gate_state = Playing;
+            return true;
+        }
+        gate_state = Idle;
+        return false;
+    case OscPlaying:
+        player.StatusStep();
+        if (!high) gate_state = OscReleased;
+        return true;
+    case OscReleased:
+        player.StatusStep();
+        if (high) {
+            player.StartNote(offset);
+            gate_state = Player::kOscStartsAsPlaying ? Playing : OscPlaying;
+        }
+        return true;
+    default:
+        gate_state = Idle;
+        return false;
+    }
+}
+
+template <class Player>
+void PlaybackEngine<Player>::Wrap(RateMode mode, bool crossedForward, int32_t crossingOffset) {
+    if constexpr (Player::kCountsWraps) ++wrap_count;
+    int64_t overshoot = static_cast<int64_t>(position) - (crossedForward ? upper : lower);
+    gate_state = active_play_mode;
+    if (active_play_mode == kPlayEnd && !Player::kPlacesAfterEnd) return;
+    if (active_play_mode != kPlayEnd) {
+        if ((alternate_mask & static_cast<uint32_t>(alternate_armed)) != 0) {
+            // Interpolating runs negate the overshoot exactly (whole part and
+            // fraction together); exact runs move by whole elements.
+            overshoot = mode == RateMode::Exact ? -overshoot : -overshoot - 1;
+            fraction = 0u - fraction;
+            play_direction = -play_direction;
+        }
+        alternate_armed = -1;
+        self().LoopWindow(crossingOffset);
+    }
+    if (self().MovesForward()) {
+        const int64_t placed = lower + overshoot;
+        if (placed >= upper || placed < lower) {
+            position = lower;
+            fraction = 0;
+        } else {
+            position = static_cast<int32_t>(placed);
+        }
+    } else {
+        const int64_t placed = upper + overshoot;
+        if (placed < lower || placed > upper) {
+            position = upper;
+            fraction = 0;
+        } else {
+            position = static_cast<int32_t>(placed);
+        }
+    }
+}
+
+}  // namespace playback
