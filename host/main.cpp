@@ -2,7 +2,10 @@
 //   host describe <plug-in file or folder>...   descriptor and pin table of each
 //   host panel <plug-in file> <out.bmp> [pin=value]...
 //                                               the GUI object's panel as a BMP file
+//   host run <patch file>                       runs a patch and prints what it asks
 #include <algorithm>
+#include <fstream>
+#include <iostream>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 
 #include "describe.h"
 #include "panel.h"
+#include "patch_runner.h"
 #include "plugin_library.h"
 
 namespace {
@@ -53,7 +57,8 @@ std::vector<std::string> PluginFiles(const std::string& path) {
             closedir(folder);
         }
     } else {
-        files.push_back(path);
+        // dlopen searches the system's folders for a bare name.
+        files.push_back(path.find('/') == std::string::npos ? "./" + path : path);
     }
 #endif
     std::sort(files.begin(), files.end());
@@ -63,7 +68,8 @@ std::vector<std::string> PluginFiles(const std::string& path) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: host describe <plug-in file or folder>...\n"
-                 "       host panel <plug-in file> <out.bmp> [pin=value]...\n");
+                 "       host panel <plug-in file> <out.bmp> [pin=value]...\n"
+                 "       host run <patch file>\n");
     return 2;
 }
 
@@ -77,6 +83,14 @@ int main(int argc, char** argv) {
         std::string error;
         if (host::WritePanel(argv[2], argv[3], std::vector<std::string>(argv + 4, argv + argc), &error)) return 0;
         std::fprintf(stderr, "panel: %s\n", error.c_str());
+        return 1;
+    }
+    if (mode == "run") {
+        std::ifstream patch(argv[2]);
+        std::string error;
+        if (!patch) error = std::string("cannot read ") + argv[2];
+        else if (host::RunPatch(patch, std::cout, &error)) return 0;
+        std::fprintf(stderr, "run: %s\n", error.c_str());
         return 1;
     }
     if (mode != "describe") return Usage();
