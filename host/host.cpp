@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "full_path.h"
 #include "text_codec.h"
 
 namespace host {
@@ -872,6 +873,8 @@ intptr_t ModuleInstance::OnGuiRequest(int32_t opcode, int32_t index, int32_t val
     case GUIREQ_IDLE_TICKS:
         m_idleTicks = index != 0;
         return 0;
+    case GUIREQ_FULL_PATH:
+        return AnswerFullPath(m_host->DefaultFolder(), static_cast<char16_t*>(pointer), value);
     case GUIREQ_PIN_CONNECTED:
         return validPin && m_state[static_cast<size_t>(index)].connected ? 1 : 0;
     default:

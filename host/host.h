@@ -307,6 +307,12 @@ public:
     // Host-named memory blocks (DSPREQ_SHARED_BLOCK), by name.
     std::vector<uint32_t>& SharedBlock(const std::string& name, int32_t words);
 
+    // The folder GUIREQ_FULL_PATH resolves file names against: its text is
+    // put before the name as it is (Windows form, closing backslash
+    // expected). Until set: the current directory.
+    const std::string& DefaultFolder();
+    void SetDefaultFolder(const std::string& folder);
+
 private:
     friend class ModuleInstance;
     float m_sampleRate;
@@ -316,6 +322,8 @@ private:
     std::vector<std::unique_ptr<ModuleInstance>> m_modules;
     std::map<std::string, std::vector<uint32_t>> m_sharedBlocks;
     int32_t m_nextSerial = 1;
+    std::string m_defaultFolder;
+    bool m_defaultFolderSet = false;
 };
 
 // Largest block the host's pin buffers hold.
