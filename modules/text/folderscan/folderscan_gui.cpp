@@ -1,6 +1,7 @@
 #include "folderscan_gui.h"
 
 #include <cstring>
+#include <string>
 
 #include "folder_names.h"
 #include "folderscan_pins.h"
@@ -56,15 +57,15 @@ void GuiModule::WriteFreshDefaults() {
 }
 
 // The host resolves a file name against its default folder; the folder is
-// that full path up to its last backslash. A reply that does not convert
-// into the buffer or holds no backslash leaves no default folder, and then
-// nothing is listed.
+// that full path up to its last backslash. A reply that fills the whole
+// buffer (it may have been cut), does not convert into 300 bytes or holds no
+// backslash leaves no default folder, and then nothing is listed.
 void GuiModule::FindDefaultFolder() {
     m_defaultFolder.clear();
     char16_t wide[kFullPathUnits] = {};
     if (platform::MultiByteToWide("dummy.txt", -1, wide, kFullPathUnits) == 0) return;
     HostRequest(GUIREQ_FULL_PATH, 0, kFullPathUnits, wide, 0.0f);
-    wide[kFullPathUnits - 1] = u'\0';
+    if (std::char_traits<char16_t>::find(wide, kFullPathUnits - 1, u'\0') == nullptr) return;
     char narrow[kFullPathUnits];
     if (platform::WideToMultiByte(wide, -1, narrow, kFullPathUnits) == 0) return;
     narrow[kFullPathUnits - 1] = '\0';
