@@ -157,9 +157,10 @@ TEST_F(FolderList, ExtensionFilter) {
         {"txt", {"a.txt", "b.TXT"}},
         {"wav", {"c.wav", "d.txt.wav"}},
         {"*", {"a.txt", "b.TXT", "c.wav", "d.txt.wav", "e"}},
-        {"", {"e"}},  // the pattern ends in "*.": names without an extension
         {"mp3", {}},
     };
+    // An empty extension leaves the pattern ending in "*.", which the file
+    // system's search interprets (Windows: names without an extension).
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extension);
         m.SetGuiText(kFileExtension, c.extension);
