@@ -12,7 +12,7 @@ namespace {
 
 constexpr int32_t kGuiPin = IO_UI_COMMUNICATION;
 
-const ZtPinSpec kPins[kPinCount] = {
+const ZtPinRow kPins[kPinCount] = {
     {"Index", DR_INPUT, DT_FLOAT32, kGuiPin, nullptr, nullptr},
     {"Control#", DR_INPUT, DT_CHOICE, kGuiPin, nullptr, "range:0,350"},
     {"Value", DR_OUT, DT_FLOAT32, kGuiPin, nullptr, nullptr},

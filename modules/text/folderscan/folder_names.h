@@ -17,7 +17,7 @@ constexpr size_t kListTextLimit = 65536;
 // name before its last ".".
 std::string ListText(const std::vector<std::string>& names, int32_t count, bool hideExtension);
 
-// The folder part of a full path: up to and with its last backslash; empty
+// The folder of a full path: up to and with its last backslash; empty
 // when there is none.
 std::string FolderOfPath(const std::string& path);
 

@@ -13,7 +13,7 @@ namespace {
 constexpr int32_t kGuiPin = IO_UI_COMMUNICATION;
 constexpr int32_t kStoredGuiPin = IO_UI_COMMUNICATION | IO_PATCH_STORE;
 
-const ZtPinSpec kPins[kPinCount] = {
+const ZtPinRow kPins[kPinCount] = {
     {"Selection", DR_INPUT, DT_CHOICE, kStoredGuiPin, nullptr, nullptr},
     {"Directory", DR_OUT, DT_STRING, kStoredGuiPin, nullptr, nullptr},
     {"File Extension", DR_INPUT, DT_STRING, kGuiPin, ".wav", nullptr},

@@ -13,7 +13,7 @@ namespace {
 constexpr int32_t kGuiPin = IO_UI_COMMUNICATION;
 constexpr int32_t kPatchStorePin = IO_HOST_FLAG_20000 | IO_PATCH_STORE | IO_UI_COMMUNICATION | IO_PRIVATE;
 
-const ZtPinSpec kPins[kPinCount] = {
+const ZtPinRow kPins[kPinCount] = {
     {"Input", DR_INPUT, DT_STRING, kPatchStorePin | IO_GLOBAL_STORE, nullptr, nullptr},
     {"Input", DR_INPUT, DT_STRING, kPatchStorePin, nullptr, nullptr},
     {"Input", DR_INPUT, DT_STRING, kGuiPin, nullptr, nullptr},

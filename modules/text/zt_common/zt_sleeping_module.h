@@ -8,7 +8,7 @@
 #include "se_pin_properties.h"
 
 // One row of a module's pin table.
-struct ZtPinSpec {
+struct ZtPinRow {
     const char* label;
     int32_t direction;
     int32_t datatype;
@@ -20,12 +20,12 @@ struct ZtPinSpec {
 template <size_t PinCount>
 class ZtSleepingModule : public SEModule_base {
 public:
-    ZtSleepingModule(SEHostCallback callback, int32_t hostReserved, const ZtPinSpec (&pins)[PinCount])
+    ZtSleepingModule(SEHostCallback callback, int32_t hostReserved, const ZtPinRow (&pins)[PinCount])
         : SEModule_base(callback, hostReserved), m_pinTable(pins) {}
 
     bool DescribePin(int32_t index, SEPinProperties* properties) override {
         if (index < 0 || static_cast<size_t>(index) >= PinCount) return false;
-        const ZtPinSpec& pin = m_pinTable[index];
+        const ZtPinRow& pin = m_pinTable[index];
         properties->label = pin.label;
         properties->direction = pin.direction;
         properties->datatype = pin.datatype;
@@ -41,5 +41,5 @@ public:
     }
 
 private:
-    const ZtPinSpec (&m_pinTable)[PinCount];
+    const ZtPinRow (&m_pinTable)[PinCount];
 };
