@@ -9,15 +9,6 @@ namespace {
 constexpr int32_t kDefaultArraySize = 128;
 constexpr const char* kDefaultSharedId = "unnamedVST001";
 
-class BusyScope {
-public:
-    explicit BusyScope(int32_t& busy) : m_busy(busy) { ++m_busy; }
-    ~BusyScope() { --m_busy; }
-
-private:
-    int32_t& m_busy;
-};
-
 }  // namespace
 
 GuiModule::~GuiModule() {
@@ -73,15 +64,15 @@ bool GuiModule::OnIdleTick() {
     if (!m_table.IsOpen()) return true;
     const int32_t row = m_table.CurrentRow();
     if (!m_table.HoldsRow(row)) return true;
-    BusyScope busy(m_busy);
+    platform::OwnWrites::Scope busy(m_busy);
     PinRef(kIndex)->WriteFloat(static_cast<float>(row));
     ShowValue(row);
     return true;
 }
 
 void GuiModule::OnGuiPinChanged(SEGuiPinRef* pin) {
-    if (m_busy > 0) return;
-    BusyScope busy(m_busy);
+    if (m_busy.Active()) return;
+    platform::OwnWrites::Scope busy(m_busy);
     switch (pin->index) {
     case kIndex:
         if (m_table.IsOpen()) {

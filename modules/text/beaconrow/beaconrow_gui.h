@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/gui/own_writes.h"
 #include "se_gui_base.h"
 #include "shared_table.h"
 
@@ -30,7 +31,7 @@ private:
     int32_t m_control = 0;
     int32_t m_arraySize = 128;
     std::string m_sharedId;
-    int32_t m_busy = 0;
+    platform::OwnWrites m_busy;  // own writes: their notices are ignored
 };
 
 }  // namespace beaconrow

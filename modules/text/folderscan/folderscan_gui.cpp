@@ -16,16 +16,6 @@ constexpr int32_t kStartSlots = 100;
 constexpr int32_t kGrowth = 50;
 constexpr const char* kNoList = "<NO LIST>";
 
-// The pin-change notices of the module's own writes are not user input.
-class BusyScope {
-public:
-    explicit BusyScope(int32_t& busy) : m_busy(busy) { ++m_busy; }
-    ~BusyScope() { --m_busy; }
-
-private:
-    int32_t& m_busy;
-};
-
 }  // namespace
 
 void GuiModule::OnGuiStart(bool restored) {
@@ -45,7 +35,7 @@ void GuiModule::OnGuiStart(bool restored) {
 
 // A newly placed module lists every file of the default folder.
 void GuiModule::WriteFreshDefaults() {
-    BusyScope busy(m_busy);
+    platform::OwnWrites::Scope busy(m_busy);
     PinRef(kSelection)->WriteInt(-1);
     PinRef(kDirectory)->WriteText("");
     PinRef(kFileExtension)->WriteText("*");
@@ -153,8 +143,8 @@ bool GuiModule::HasComma(const char* text) { return std::strchr(text, ',') != nu
 // Notices before the start (when there are no slots yet) are not expected
 // from the host and are ignored.
 void GuiModule::OnGuiPinChanged(SEGuiPinRef* pin) {
-    if (m_busy > 0 || !m_started) return;
-    BusyScope busy(m_busy);
+    if (m_busy.Active() || !m_started) return;
+    platform::OwnWrites::Scope busy(m_busy);
     switch (pin->index) {
     case kSelection:
         m_selection = pin->ReadInt();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/own_writes.h"
 #include "se_gui_base.h"
 
 namespace folderscan {
@@ -40,7 +41,7 @@ private:
     int32_t m_limit = 100;
     int32_t m_selection = -1;
     int32_t m_count = 0;
-    int32_t m_busy = 0;
+    platform::OwnWrites m_busy;  // own writes: their notices are ignored
     bool m_started = false;
 };
 
