@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "float_to_int.h"
+#include "full_path.h"
 #include "text_codec.h"
 
 namespace host {
@@ -63,7 +64,7 @@ int32_t StatusReport::Int() const { return static_cast<int32_t>(valueBits); }
 // ---------------------------------------------------------------- Host
 
 Host::Host(float sampleRate, int32_t blockSize)
-    : m_sampleRate(sampleRate), m_blockSize(blockSize), m_defaultFolder(ExecutableFolder()) {}
+    : m_sampleRate(sampleRate), m_blockSize(blockSize) {}
 
 Host::~Host() {
     for (auto& module : m_modules) {
@@ -944,21 +945,11 @@ intptr_t ModuleInstance::OnGuiRequest(int32_t opcode, int32_t index, int32_t val
         return 0;
     case GUIREQ_IS_MOUSE_CAPTURED:
         return m_host->m_captureHolder == this ? 1 : 0;
-    case GUIREQ_FULL_PATH: {
-        // The file name in the buffer, behind the host's default folder.
-        if (pointer == nullptr || value <= 0) return 0;
-        char16_t* buffer = static_cast<char16_t*>(pointer);
-        std::u16string name;
-        for (int32_t i = 0; i < value && buffer[i] != u'\0'; ++i) name.push_back(buffer[i]);
-        const std::u16string full = DecodeToUtf16(m_host->m_defaultFolder) + name;
-        const size_t length = std::min(full.size(), static_cast<size_t>(value - 1));
-        std::memcpy(buffer, full.data(), length * sizeof(char16_t));
-        buffer[length] = u'\0';
-        return static_cast<intptr_t>(length);
-    }
     case GUIREQ_IDLE_TICKS:
         m_idleTicks = index != 0;
         return 0;
+    case GUIREQ_FULL_PATH:
+        return AnswerFullPath(m_host->DefaultFolder(), static_cast<char16_t*>(pointer), value);
     case GUIREQ_PIN_CONNECTED:
         return validPin && m_state[static_cast<size_t>(index)].connected ? 1 : 0;
     default:

@@ -323,10 +323,11 @@ public:
     // nonzero only when it made the block.
     std::vector<uint32_t>& SharedBlock(const std::string& name, int32_t words);
 
-    // The folder GUIREQ_FULL_PATH puts before a file name (8-bit, with its
-    // trailing separator); by default the executable's folder.
-    void SetDefaultFolder(const std::string& folder) { m_defaultFolder = folder; }
-    const std::string& DefaultFolder() const { return m_defaultFolder; }
+    // The folder GUIREQ_FULL_PATH resolves file names against: its text is
+    // put before the name as it is (Windows form, closing backslash
+    // expected). Until set: the current directory.
+    const std::string& DefaultFolder();
+    void SetDefaultFolder(const std::string& folder);
 
 private:
     friend class ModuleInstance;
@@ -340,6 +341,7 @@ private:
     int32_t m_nextSerial = 1;
     ModuleInstance* m_captureHolder = nullptr;  // the instance whose GUI object holds the mouse
     std::string m_defaultFolder;
+    bool m_defaultFolderSet = false;
 };
 
 // Largest block the host's pin buffers hold.

@@ -1,0 +1,180 @@
+#include "folderscan_gui.h"
+
+#include <cstring>
+#include <string>
+
+#include "folder_names.h"
+#include "folderscan_pins.h"
+#include "platform/kernel/folder_search.h"
+#include "platform/kernel/text_conversion.h"
+
+namespace folderscan {
+namespace {
+
+constexpr int32_t kFullPathUnits = 300;  // UTF-16 units of the full-path request, and bytes of its 8-bit form
+constexpr int32_t kStartSlots = 100;
+constexpr int32_t kGrowth = 50;
+constexpr const char* kNoList = "<NO LIST>";
+
+}  // namespace
+
+void GuiModule::OnGuiStart(bool restored) {
+    SEGUI_base::OnGuiStart(restored);
+    if (!restored) WriteFreshDefaults();
+    m_names.resize(kStartSlots);
+    m_limit = kStartSlots - 1;
+    m_started = true;
+    FindDefaultFolder();
+    m_extension = PinRef(kFileExtension)->ReadText();
+    SelectFolder(PinRef(kDirectory)->ReadText());
+    ScanFolder();
+    m_selection = PinRef(kSelection)->ReadInt();
+    if (m_selection < 0) m_selection = PinRef(kIndex)->ReadInt();
+    UpdateOutputs();
+}
+
+// A newly placed module lists every file of the default folder.
+void GuiModule::WriteFreshDefaults() {
+    platform::OwnWrites::Scope busy(m_busy);
+    PinRef(kSelection)->WriteInt(-1);
+    PinRef(kDirectory)->WriteText("");
+    PinRef(kFileExtension)->WriteText("*");
+    PinRef(kPathIn)->WriteText("");
+    PinRef(kPathOut)->WriteText("");
+    PinRef(kIndex)->WriteInt(-1);
+    PinRef(kScrollMax)->WriteFloat(0.0f);
+    PinRef(kHideFileExt)->WriteInt(0);
+}
+
+// The host resolves a file name against its default folder; the folder is
+// that full path up to its last backslash. A reply that fills the whole
+// buffer (it may have been cut), does not convert into 300 bytes or holds no
+// backslash leaves no default folder, and then nothing is listed.
+void GuiModule::FindDefaultFolder() {
+    m_defaultFolder.clear();
+    char16_t wide[kFullPathUnits] = {};
+    if (platform::MultiByteToWide("dummy.txt", -1, wide, kFullPathUnits) == 0) return;
+    HostRequest(GUIREQ_FULL_PATH, 0, kFullPathUnits, wide, 0.0f);
+    if (std::char_traits<char16_t>::find(wide, kFullPathUnits - 1, u'\0') == nullptr) return;
+    char narrow[kFullPathUnits];
+    if (platform::WideToMultiByte(wide, -1, narrow, kFullPathUnits) == 0) return;
+    narrow[kFullPathUnits - 1] = '\0';
+    m_defaultFolder = FolderOfPath(narrow);
+}
+
+void GuiModule::SelectFolder(const std::string& directory) {
+    m_folder = m_defaultFolder;
+    m_directory = directory;
+    if (!m_directory.empty()) m_folder += m_directory;
+}
+
+void GuiModule::ScanFolder() {
+    for (int32_t i = 0; i < m_count; ++i) m_names[static_cast<size_t>(i)].clear();
+    if (m_folder.empty() || m_folder.back() != '\\') m_folder += '\\';
+    if (!m_extension.empty() && m_extension.front() == '.') m_extension.erase(0, 1);
+    m_count = 0;
+
+    // The folder stays below the default folder and the extension a name
+    // pattern; the pattern fits the Windows path limit or nothing is listed.
+    const std::string pattern = m_folder + "*." + m_extension;
+    const bool searchable = !m_defaultFolder.empty() && IsSubfolderText(m_directory) &&
+                            IsExtensionText(m_extension) && pattern.size() < platform::kMaxPatternLength;
+    platform::FolderSearch search;
+    platform::FoundEntry entry;
+    if (searchable && search.First(pattern.c_str(), &entry)) {
+        do {
+            if (!entry.IsDirectory() && !HasComma(entry.name.c_str())) StoreName(entry.name);
+        } while (search.Next(&entry));
+        search.Close();
+    }
+
+    PinRef(kScrollMax)->WriteFloat(static_cast<float>(m_count - 1));
+    SendListText();
+}
+
+// m_names keeps m_limit + 1 slots, so slot m_count always exists.
+void GuiModule::StoreName(const std::string& name) {
+    m_names[static_cast<size_t>(m_count)] = name;
+    ++m_count;
+    if (m_count >= m_limit) {
+        m_limit += kGrowth;
+        m_names.resize(static_cast<size_t>(m_limit));
+        --m_limit;
+    }
+}
+
+void GuiModule::SendListText() {
+    const bool hide = PinRef(kHideFileExt)->ReadInt() != 0;
+    m_listText = ListText(m_names, m_count, hide);
+    HostRequest(GUIREQ_SET_CHOICE_LIST, kSelection, 0, const_cast<char*>(m_listText.c_str()), 0.0f);
+}
+
+void GuiModule::UpdateOutputs() {
+    if (m_selection < 0) {
+        ClearOutputs();
+        return;
+    }
+    if (m_selection >= m_limit) return;
+    ComposeSelectedPath();
+    PinRef(kPathIn)->WriteText(m_selectedPath.c_str());
+    PinRef(kPathOut)->WriteText(m_selectedPath.c_str());
+    PinRef(kIndex)->WriteInt(m_selection);
+}
+
+void GuiModule::ClearOutputs() {
+    m_selection = -1;
+    PinRef(kSelection)->WriteInt(-1);
+    PinRef(kPathIn)->WriteText("");
+    PinRef(kPathOut)->WriteText("");
+    PinRef(kIndex)->WriteInt(-1);
+}
+
+// A selection between m_count and m_limit names an empty slot: the folder alone.
+void GuiModule::ComposeSelectedPath() {
+    if (m_count == 0) {
+        m_selectedPath.clear();
+        return;
+    }
+    m_selectedPath = m_folder + m_names[static_cast<size_t>(m_selection)];
+}
+
+bool GuiModule::HasComma(const char* text) { return std::strchr(text, ',') != nullptr; }
+
+// Notices before the start (when there are no slots yet) are not expected
+// from the host and are ignored.
+void GuiModule::OnGuiPinChanged(SEGuiPinRef* pin) {
+    if (m_busy.Active() || !m_started) return;
+    platform::OwnWrites::Scope busy(m_busy);
+    switch (pin->index) {
+    case kSelection:
+        m_selection = pin->ReadInt();
+        UpdateOutputs();
+        PinRef(kIndex)->WriteInt(m_selection);
+        break;
+    case kDirectory: {
+        const std::string directory = pin->ReadText();
+        if (directory == kNoList) break;
+        SelectFolder(directory);
+        ScanFolder();
+        UpdateOutputs();
+        break;
+    }
+    case kFileExtension:
+        m_extension = pin->ReadText();
+        ScanFolder();
+        UpdateOutputs();
+        break;
+    case kIndex:
+        m_selection = pin->ReadInt();
+        UpdateOutputs();
+        PinRef(kSelection)->WriteInt(m_selection);
+        break;
+    case kHideFileExt:
+        SendListText();
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace folderscan

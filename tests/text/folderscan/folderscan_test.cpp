@@ -1,0 +1,361 @@
+// The folder file list through the host: a temporary folder stands in for
+// the host's default folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kPlugin = "ZT_Folderscan1";
+
+enum : int32_t {
+    kSelection = 0,
+    kDirectory = 1,
+    kFileExtension = 2,
+    kPathIn = 3,
+    kPathOut = 4,
+    kIndex = 5,
+    kScrollMax = 6,
+    kHideFileExt = 7,
+};
+
+int ProcessId() {
+#if defined(_WIN32)
+    return static_cast<int>(GetCurrentProcessId());
+#else
+    return static_cast<int>(getpid());
+#endif
+}
+
+// Paths as modules see them: backslash separators.
+std::string WindowsForm(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    if (path.empty() || path.back() != '\\') path += '\\';
+    return path;
+}
+
+std::vector<std::string> Items(const std::string& listText) {
+    std::vector<std::string> items;
+    size_t start = 0;
+    for (size_t comma; (comma = listText.find(',', start)) != std::string::npos; start = comma + 1)
+        items.push_back(listText.substr(start, comma - start));
+    EXPECT_EQ(start, listText.size()) << "every item ends with a comma";
+    return items;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> items) {
+    std::sort(items.begin(), items.end());
+    return items;
+}
+
+// A default folder of its own, removed afterwards, and a host that resolves
+// file names against it.
+class FolderList : public ::testing::Test {
+protected:
+    FolderList() : m_root(fs::temp_directory_path() / ("zt_folderscan_" + std::to_string(ProcessId()))) {
+        fs::remove_all(m_root);
+        fs::create_directories(m_root);
+        h.SetDefaultFolder(Folder());
+    }
+    ~FolderList() override {
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+
+    void File(const std::string& name) const { std::ofstream(m_root / fs::u8path(name), std::ios::binary) << "x"; }
+    void SubFolder(const std::string& name) const { fs::create_directories(m_root / fs::u8path(name)); }
+    std::string Folder() const { return WindowsForm(m_root.string()); }
+
+    host::ModuleInstance& Start(bool restored = false) {
+        host::ModuleInstance& m = h.Add(kPlugin);
+        m.StartDsp();
+        m.StartGui(restored);
+        return m;
+    }
+
+    static std::vector<std::string> Listed(const host::ModuleInstance& m) {
+        return Sorted(Items(m.ChoiceList(kSelection)));
+    }
+
+    host::Host h;
+    fs::path m_root;
+};
+
+TEST_F(FolderList, FreshInstanceListsEveryFileOfTheDefaultFolder) {
+    for (const char* name : {"a.wav", "b.txt", "noext", ".hidden", "with,comma.wav"}) File(name);
+    SubFolder("sub");
+    SubFolder("folder.wav");
+    host::ModuleInstance& m = Start();
+
+    EXPECT_EQ(m.GuiText(kFileExtension), "*");
+    EXPECT_EQ(Listed(m), (std::vector<std::string>{".hidden", "a.wav", "b.txt", "noext"}))
+        << "no folders, no \".\" or \"..\", no name with a comma";
+    EXPECT_EQ(m.GuiFloat(kScrollMax), 3.0f);
+    EXPECT_EQ(m.GuiInt(kSelection), -1);
+    EXPECT_EQ(m.GuiInt(kIndex), -1);
+    EXPECT_EQ(m.GuiText(kPathIn), "");
+    EXPECT_EQ(m.GuiText(kPathOut), "");
+    EXPECT_EQ(m.GuiInt(kHideFileExt), 0);
+
+    h.Run(64);
+    EXPECT_TRUE(m.Asleep()) << "the DSP object only sleeps";
+    EXPECT_EQ(m.SlotCount(), 0);
+}
+
+TEST_F(FolderList, RestoredInstanceKeepsItsTextsAndSelection) {
+    SubFolder("sub");
+    for (const char* name : {"sub/one.txt", "sub/two.txt", "sub/three.wav", "top.txt"}) File(name);
+    host::ModuleInstance& m = h.Add(kPlugin);
+    m.SetGuiText(kDirectory, "sub", false);
+    m.SetGuiText(kFileExtension, ".txt", false);
+    m.SetGuiInt(kSelection, 1, false);
+    m.StartGui(true);
+
+    const std::vector<std::string> items = Items(m.ChoiceList(kSelection));
+    EXPECT_EQ(Sorted(items), (std::vector<std::string>{"one.txt", "two.txt"}));
+    EXPECT_EQ(m.GuiText(kFileExtension), ".txt");
+    EXPECT_EQ(m.GuiInt(kIndex), 1);
+    EXPECT_EQ(m.GuiText(kPathOut), Folder() + "sub\\" + items[1]);
+    EXPECT_EQ(m.GuiText(kPathIn), m.GuiText(kPathOut));
+}
+
+TEST_F(FolderList, RestoredWithoutSelectionFallsBackToTheIndex) {
+    for (const char* name : {"a.wav", "b.wav", "c.wav"}) File(name);
+    host::ModuleInstance& m = h.Add(kPlugin);
+    m.SetGuiText(kFileExtension, "wav", false);
+    m.SetGuiInt(kSelection, -1, false);
+    m.SetGuiInt(kIndex, 2, false);
+    m.StartGui(true);
+    EXPECT_EQ(m.GuiInt(kIndex), 2);
+    EXPECT_EQ(m.GuiText(kPathOut), Folder() + Items(m.ChoiceList(kSelection))[2]);
+}
+
+TEST_F(FolderList, ExtensionFilter) {
+    for (const char* name : {"a.txt", "b.TXT", "c.wav", "d.txt.wav", "e"}) File(name);
+    host::ModuleInstance& m = Start();
+    struct Case {
+        const char* extension;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {".txt", {"a.txt", "b.TXT"}},
+        {"txt", {"a.txt", "b.TXT"}},
+        {"wav", {"c.wav", "d.txt.wav"}},
+        {"*", {"a.txt", "b.TXT", "c.wav", "d.txt.wav", "e"}},
+        {"mp3", {}},
+    };
+    // An empty extension leaves the pattern ending in "*.", which the file
+    // system's search interprets (Windows: names without an extension).
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        m.SetGuiText(kFileExtension, c.extension);
+        EXPECT_EQ(Listed(m), c.listed);
+        EXPECT_EQ(m.GuiFloat(kScrollMax), static_cast<float>(c.listed.size()) - 1.0f);
+    }
+}
+
+TEST_F(FolderList, DirectoryNamesASubFolder) {
+    File("top.wav");
+    SubFolder("sub/deeper");
+    File("sub/inner.wav");
+    File("sub/deeper/deepest.wav");
+    host::ModuleInstance& m = Start();
+
+    m.SetGuiText(kDirectory, "sub");
+    EXPECT_EQ(Listed(m), std::vector<std::string>{"inner.wav"});
+    m.SetGuiText(kDirectory, "sub\\deeper\\");
+    EXPECT_EQ(Listed(m), std::vector<std::string>{"deepest.wav"});
+    m.SetGuiText(kDirectory, "<NO LIST>");
+    EXPECT_EQ(Listed(m), std::vector<std::string>{"deepest.wav"}) << "changes nothing";
+    m.SetGuiText(kDirectory, "");
+    EXPECT_EQ(Listed(m), std::vector<std::string>{"top.wav"});
+    m.SetGuiText(kDirectory, "missing");
+    EXPECT_EQ(m.ChoiceList(kSelection), "");
+    EXPECT_EQ(m.GuiFloat(kScrollMax), -1.0f);
+}
+
+// The folder stays below the default folder and the extension a name pattern.
+TEST_F(FolderList, TextsThatWouldLeaveTheDefaultFolderListNothing) {
+    SubFolder("base/sub");
+    File("base/sub/inner.wav");
+    File("outside.wav");
+    h.SetDefaultFolder(WindowsForm((m_root / "base").string()));
+    host::ModuleInstance& m = Start();
+    m.SetGuiText(kDirectory, "sub");
+    ASSERT_EQ(Listed(m), std::vector<std::string>{"inner.wav"});
+
+    const std::string absolute = Folder();
+    for (const std::string& directory :
+         {std::string(".."), std::string("sub\\..\\.."), std::string("sub/../.."), std::string(".. "),
+          std::string("..."), absolute, std::string("\\tmp"), std::string("/tmp"), std::string("C:\\")}) {
+        SCOPED_TRACE(directory);
+        m.SetGuiText(kDirectory, directory);
+        EXPECT_EQ(m.ChoiceList(kSelection), "");
+        EXPECT_EQ(m.GuiFloat(kScrollMax), -1.0f);
+    }
+    m.SetGuiText(kDirectory, "sub");
+    for (const char* extension : {"wav\\..\\..\\*", "*/../../*", "C:*"}) {
+        SCOPED_TRACE(extension);
+        m.SetGuiText(kFileExtension, extension);
+        EXPECT_EQ(m.ChoiceList(kSelection), "");
+    }
+}
+
+TEST_F(FolderList, HiddenExtensionsCutTheListOnlyNotThePath) {
+    for (const char* name : {"two.dots.wav", "plain"}) File(name);
+    host::ModuleInstance& m = Start();
+    m.SetGuiInt(kHideFileExt, 1);
+    EXPECT_EQ(Listed(m), (std::vector<std::string>{"plain", "two.dots"}));
+    const std::vector<std::string> items = Items(m.ChoiceList(kSelection));
+    const size_t dotted = items[0] == "two.dots" ? 0 : 1;
+    m.SetGuiInt(kSelection, static_cast<int32_t>(dotted));
+    EXPECT_EQ(m.GuiText(kPathOut), Folder() + "two.dots.wav");
+    m.SetGuiInt(kHideFileExt, 0);
+    EXPECT_EQ(Listed(m), (std::vector<std::string>{"plain", "two.dots.wav"}));
+}
+
+TEST_F(FolderList, IndexAndSelectionDriveEachOther) {
+    for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"}) File(name);
+    host::ModuleInstance& m = Start();
+    const std::vector<std::string> items = Items(m.ChoiceList(kSelection));
+
+    m.SetGuiInt(kIndex, 3);
+    EXPECT_EQ(m.GuiInt(kSelection), 3);
+    EXPECT_EQ(m.GuiText(kPathIn), Folder() + items[3]);
+    EXPECT_EQ(m.GuiText(kPathOut), Folder() + items[3]);
+
+    m.SetGuiInt(kSelection, 1);
+    EXPECT_EQ(m.GuiInt(kIndex), 1);
+    EXPECT_EQ(m.GuiText(kPathOut), Folder() + items[1]);
+
+    m.SetGuiInt(kSelection, -1);
+    EXPECT_EQ(m.GuiInt(kIndex), -1);
+    EXPECT_EQ(m.GuiText(kPathIn), "");
+    EXPECT_EQ(m.GuiText(kPathOut), "");
+
+    // A rescan keeps the index: it names the file at that place of the new list.
+    m.SetGuiInt(kIndex, 2);
+    m.SetGuiText(kFileExtension, "wav");
+    EXPECT_EQ(m.GuiInt(kIndex), 2);
+    EXPECT_EQ(m.GuiText(kPathOut), Folder() + Items(m.ChoiceList(kSelection))[2]);
+}
+
+// Slots start at 100 and grow by 49 whenever the count reaches the limit; a
+// selection past the names but below the limit gives the folder alone, one
+// at or past the limit writes nothing.
+TEST_F(FolderList, ManyFilesGrowTheSlots) {
+    for (int i = 0; i < 100; ++i) File("f" + std::to_string(1000 + i) + ".wav");
+    host::ModuleInstance& m = Start();
+    EXPECT_EQ(Items(m.ChoiceList(kSelection)).size(), 100u);
+    EXPECT_EQ(m.GuiFloat(kScrollMax), 99.0f);
+
+    m.SetGuiInt(kIndex, 147);
+    EXPECT_EQ(m.GuiText(kPathOut), Folder()) << "an empty slot below the limit";
+    EXPECT_EQ(m.GuiInt(kSelection), 147);
+    m.SetGuiInt(kIndex, 99);
+    const std::string last = m.GuiText(kPathOut);
+    EXPECT_EQ(last, Folder() + Items(m.ChoiceList(kSelection))[99]);
+    m.SetGuiInt(kIndex, 148);
+    EXPECT_EQ(m.GuiText(kPathOut), last) << "at the limit nothing is written";
+    EXPECT_EQ(m.GuiInt(kSelection), 148);
+}
+
+TEST_F(FolderList, EmptyFolder) {
+    host::ModuleInstance& m = Start();
+    EXPECT_EQ(m.ChoiceList(kSelection), "");
+    EXPECT_EQ(m.GuiFloat(kScrollMax), -1.0f);
+    for (int32_t selection : {0, 50, 98}) {
+        SCOPED_TRACE(selection);
+        m.SetGuiInt(kSelection, selection);
+        EXPECT_EQ(m.GuiText(kPathIn), "");
+        EXPECT_EQ(m.GuiText(kPathOut), "");
+        EXPECT_EQ(m.GuiInt(kIndex), selection);
+    }
+    m.SetGuiText(kPathOut, "kept", false);
+    m.SetGuiInt(kSelection, 99);
+    EXPECT_EQ(m.GuiText(kPathOut), "kept") << "at the limit nothing is written";
+}
+
+TEST_F(FolderList, ListTextStopsAtAWholeNameBelow65536Characters) {
+    // 300 names of 240 characters: 241 each with the comma, so 271 fit.
+    for (int i = 0; i < 300; ++i) {
+        const std::string number = std::to_string(1000 + i);
+        File(number + std::string(240 - number.size() - 4, 'n') + ".wav");
+    }
+    host::ModuleInstance& m = Start();
+    const std::vector<std::string> items = Items(m.ChoiceList(kSelection));
+    EXPECT_EQ(items.size(), 271u);
+    EXPECT_LE(m.ChoiceList(kSelection).size(), 65536u);
+    EXPECT_EQ(m.GuiFloat(kScrollMax), 299.0f) << "names left out of the list still count";
+    m.SetGuiInt(kIndex, 290);
+    EXPECT_EQ(m.GuiText(kPathOut).size(), Folder().size() + 240) << "and can still be selected";
+}
+
+// The module asks the host for the full path of "dummy.txt" and takes the
+// folder from it; replies it cannot use leave nothing listed.
+TEST_F(FolderList, UnusableDefaultFolderListsNothing) {
+    File("a.wav");
+    for (const std::string& folder : {std::string(), std::string("no separator "), std::string(400, 'x') + "\\"}) {
+        SCOPED_TRACE(folder.size());
+        host::Host other;
+        other.SetDefaultFolder(folder);
+        host::ModuleInstance& m = other.Add(kPlugin);
+        m.StartGui();
+        EXPECT_EQ(m.ChoiceList(kSelection), "");
+        EXPECT_EQ(m.GuiFloat(kScrollMax), -1.0f);
+        m.SetGuiInt(kIndex, 0);
+        EXPECT_EQ(m.GuiText(kPathOut), "");
+    }
+    int32_t fullPathRequests = 0;
+    host::ModuleInstance& m = Start();
+    for (const host::Request& r : m.GuiRequests())
+        if (r.opcode == GUIREQ_FULL_PATH) {
+            ++fullPathRequests;
+            EXPECT_EQ(r.value, 300);
+        }
+    EXPECT_EQ(fullPathRequests, 1);
+}
+
+TEST_F(FolderList, PatternPastThePathLimitListsNothing) {
+    const std::string deep(250, 'd');
+    host::ModuleInstance& m = Start();
+    m.SetGuiText(kDirectory, deep);
+    EXPECT_EQ(m.ChoiceList(kSelection), "");
+    EXPECT_EQ(m.GuiFloat(kScrollMax), -1.0f);
+}
+
+// Own writes reported back while they are made are ignored; the result is
+// the same as with a host that reports none.
+TEST_F(FolderList, EchoesOfOwnWritesAreIgnored) {
+    for (const char* name : {"a.wav", "b.wav", "c.wav"}) File(name);
+    for (host::EchoMode mode : {host::EchoMode::Immediate, host::EchoMode::None}) {
+        host::Host other;
+        other.SetDefaultFolder(Folder());
+        host::ModuleInstance& m = other.Add(kPlugin);
+        m.SetEchoMode(mode);
+        m.StartGui();
+        m.SetGuiInt(kIndex, 2);
+        m.PumpGui();
+        const std::vector<std::string> items = Items(m.ChoiceList(kSelection));
+        EXPECT_EQ(m.GuiInt(kSelection), 2);
+        EXPECT_EQ(m.GuiInt(kIndex), 2);
+        EXPECT_EQ(m.GuiText(kPathOut), Folder() + items[2]);
+    }
+}
+
+}  // namespace
