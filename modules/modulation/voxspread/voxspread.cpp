@@ -187,13 +187,14 @@ private:
             for (int32_t n = 0; n < count; ++n) out[n] = (stretch[n] * squared + m_offset) * detune[n] + pitch[n];
             return;
         }
-        const float index = static_cast<float>(i);
-        const float stretchSteps = index * stretch[0] * index;
+        // The block's constant parts are each rounded to a float once.
+        const double index = i;
+        const float stretchSteps = static_cast<float>(index * stretch[0] * index);
         if (m_detuneStreams != 0) {
             const float steps = m_offset + stretchSteps;
             for (int32_t n = 0; n < count; ++n) out[n] = detune[n] * steps + pitch[n];
         } else {
-            const float shift = (m_offset + stretchSteps) * detune[0];
+            const float shift = static_cast<float>((static_cast<double>(m_offset) + stretchSteps) * detune[0]);
             for (int32_t n = 0; n < count; ++n) out[n] = pitch[n] + shift;
         }
     }

@@ -221,6 +221,24 @@ TEST(Voxspread, DetunedPitchIsPitchPlusDetuneTimesOffsetAndStretch) {
     }
 }
 
+TEST(Voxspread, StaticStretchStepsAreRoundedOnce) {
+    // i x Stretch x i for voice 3 rounds once to a float: 9 x s here differs
+    // in its last bit from (3 x s) x 3 rounded twice.
+    const float stretch = 0.499998987f;
+    const float stretchSteps = static_cast<float>(9.0 * stretch);
+    ASSERT_NE(stretchSteps, (stretch * 3.0f) * 3.0f);
+    for (bool detuneStreams : {false, true}) {
+        Unison u(4, 4, kClassic);
+        for (size_t k = 0; k < 4; ++k) u.Gate(k);
+        host::ModuleInstance& m = u[3];
+        m.SetInput(kStretch, stretch);
+        if (detuneStreams) m.SetStreamAt(u.h.Clock(), kDetune, [](uint32_t) { return 1.0f; });
+        else m.SetInput(kDetune, 1.0);
+        u.h.Run(64);
+        EXPECT_EQ(u.Last(3, kPitchOut), kPitch + (3.0f + stretchSteps)) << (detuneStreams ? "detune streams" : "static");
+    }
+}
+
 TEST(Voxspread, StatusGoesOnlyToOutputsConnectedAtStart) {
     Unison u(2, 2, kClassic, [](host::ModuleInstance& m, int k) {
         if (k == 0) {
