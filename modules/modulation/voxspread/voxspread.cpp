@@ -122,7 +122,7 @@ public:
         if (i != m_emittedIndex) {
             m_emittedIndex = i;
             m_choiceOut = static_cast<int16_t>(i);
-            m_idValue = static_cast<float>(i) * 0.1f;
+            m_idValue = static_cast<float>(i * 0.1);  // the nearest float to i tenths
             m_modValue = static_cast<float>(i) * m_modScale;
             m_writeCountdown = m_startBlockSize;
             m_sleepCountdown = m_startBlockSize;

@@ -149,6 +149,14 @@ TEST(Voxspread, ModOutputRunsFromZeroToOneOverTheVoices) {
     for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(u.Last(k, kModOut), expected[k], 1e-7) << k;
 }
 
+TEST(Voxspread, IdOutputIsTheNearestFloatToTheIndexInTenths) {
+    // Index 9 and 13 are where a single-precision tenth times the index
+    // would land one bit off.
+    Unison u(14, 16, kClassic);
+    for (size_t k = 0; k < 14; ++k) u.Gate(k);
+    for (size_t k = 0; k < 14; ++k) EXPECT_EQ(u.Last(k, kIdOut), static_cast<float>(static_cast<double>(k) / 10.0)) << k;
+}
+
 TEST(Voxspread, OnlyVoicesGatedOnExactlyTheSamePitchCount) {
     Unison u(4, 4, kClassic);
     u.Gate(0);
