@@ -2,6 +2,8 @@
 // rises it counts the other instances gated on exactly the same pitch, and
 // that count is its unison index, which sets its detune offset.
 // Det.Pitch = Pitch + Detune x (offset + Stretch x i^2).
+#include <algorithm>
+
 #include "se_plugin.h"
 #include "unison_offset.h"
 
@@ -113,7 +115,7 @@ public:
 
     void ProcessDetune(int32_t offset, int32_t count) {
         if (m_sleepEnabled != 0) {
-            m_sleepCountdown -= count;
+            m_sleepCountdown = std::max(m_sleepCountdown - count, 0);  // a host that keeps calling never wraps it
             if (m_sleepCountdown <= 0) HostRequest(DSPREQ_SLEEP, 0, 0, nullptr, 0.0f);
         }
         WriteDetunedPitch(offset, count);
