@@ -5,14 +5,9 @@
 
 #include "bench_harness.h"
 #include "host.h"
+#include "process_call.h"
 
 namespace {
-
-#if defined(_WIN32)
-typedef void(__attribute__((thiscall)) * ProcessEntry)(void* object, int32_t offset, int32_t count);
-#else
-typedef void (*ProcessEntry)(void* object, int32_t offset, int32_t count);
-#endif
 
 constexpr int32_t kBlock = 1024;
 constexpr int32_t kPulseIn = 0, kActive = 7, kHumanise = 9, kGrooveMode = 11, kFirstShift = 15;
@@ -32,7 +27,7 @@ int main() {
 
     SEDspEntryBlock* dsp = m.Dsp();
     auto process = [&] {
-        reinterpret_cast<ProcessEntry>(dsp->processCode)(dsp->object, 0, kBlock);
+        host::CallProcessDirect(dsp, 0, kBlock);
         m.ClearRecords();
     };
     const float* pulse = m.Buffer(kPulseIn);

@@ -185,7 +185,7 @@ public:
     // Silence; also what runs whenever there is no line.
     void ProcessInactive(int32_t offset, int32_t count) {
         std::fill(m_delayOut + offset, m_delayOut + offset + count, 0.0f);
-        m_sleepCountdown -= count;
+        m_sleepCountdown = std::max(m_sleepCountdown - count, 0);  // a host that keeps calling never wraps it
         if (m_sleepCountdown <= 0) HostRequest(DSPREQ_SLEEP, 0, 0, nullptr, 0.0f);
     }
 

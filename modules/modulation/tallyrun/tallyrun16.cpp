@@ -101,8 +101,9 @@ public:
             break;
         case kActive:
             if (IsActive()) {
-                if (ModeValue() == m_previousMode) return;
-                SelectMode();
+                // A mode chosen while off was selected then; the sleep state
+                // still has to learn that the counter is on again.
+                if (ModeValue() != m_previousMode) SelectMode();
             } else {
                 m_grooveCounter = 0;
                 m_previousMode = -1;

@@ -2,6 +2,8 @@
 // rises it counts the other instances gated on exactly the same pitch, and
 // that count is its unison index, which sets its detune offset.
 // Det.Pitch = Pitch + Detune x (offset + Stretch x i^2).
+#include <algorithm>
+
 #include "se_plugin.h"
 #include "unison_offset.h"
 
@@ -113,7 +115,7 @@ public:
 
     void ProcessDetune(int32_t offset, int32_t count) {
         if (m_sleepEnabled != 0) {
-            m_sleepCountdown -= count;
+            m_sleepCountdown = std::max(m_sleepCountdown - count, 0);  // a host that keeps calling never wraps it
             if (m_sleepCountdown <= 0) HostRequest(DSPREQ_SLEEP, 0, 0, nullptr, 0.0f);
         }
         WriteDetunedPitch(offset, count);
@@ -122,7 +124,7 @@ public:
         if (i != m_emittedIndex) {
             m_emittedIndex = i;
             m_choiceOut = static_cast<int16_t>(i);
-            m_idValue = static_cast<float>(i) * 0.1f;
+            m_idValue = static_cast<float>(i * 0.1);  // the nearest float to i tenths
             m_modValue = static_cast<float>(i) * m_modScale;
             m_writeCountdown = m_startBlockSize;
             m_sleepCountdown = m_startBlockSize;
@@ -187,13 +189,14 @@ private:
             for (int32_t n = 0; n < count; ++n) out[n] = (stretch[n] * squared + m_offset) * detune[n] + pitch[n];
             return;
         }
-        const float index = static_cast<float>(i);
-        const float stretchSteps = index * stretch[0] * index;
+        // The block's constant parts are each rounded to a float once.
+        const double index = i;
+        const float stretchSteps = static_cast<float>(index * stretch[0] * index);
         if (m_detuneStreams != 0) {
             const float steps = m_offset + stretchSteps;
             for (int32_t n = 0; n < count; ++n) out[n] = detune[n] * steps + pitch[n];
         } else {
-            const float shift = (m_offset + stretchSteps) * detune[0];
+            const float shift = static_cast<float>((static_cast<double>(m_offset) + stretchSteps) * detune[0]);
             for (int32_t n = 0; n < count; ++n) out[n] = pitch[n] + shift;
         }
     }

@@ -287,6 +287,21 @@ TEST(Tallyrun16, Sleeping) {
     }
 }
 
+TEST(Tallyrun16, ModeChosenWhileOffKeepsAStreamingInputCountingWhenOn) {
+    // The mode selection has already run while off, so switching on selects
+    // nothing; the counter must still stay awake for its streaming input.
+    Counter c;
+    c.Activate().Pulses(10, 100);
+    c.host.Run(300);
+    c.m.SetInputAt(350, kActive, 0);
+    c.m.SetInputAt(400, kMode, kBack);
+    c.m.SetInputAt(450, kActive, 1);
+    c.m.ClearRecords();
+    c.host.Run(1700);
+    EXPECT_FALSE(c.m.Asleep());
+    EXPECT_EQ(c.Indices(), (std::vector<int32_t>{3, 7, 6, 5, 4, 3, 2, 1, 0, 7, 6, 5, 4, 3, 2, 1}));
+}
+
 TEST(Tallyrun16, DelayInSamples) {
     Counter c(44100.0f);
     c.Set({{kDelay, 1.0}}).Activate().Pulses(10, 100);  // 10 ms

@@ -149,6 +149,14 @@ TEST(Voxspread, ModOutputRunsFromZeroToOneOverTheVoices) {
     for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(u.Last(k, kModOut), expected[k], 1e-7) << k;
 }
 
+TEST(Voxspread, IdOutputIsTheNearestFloatToTheIndexInTenths) {
+    // Index 9 and 13 are where a single-precision tenth times the index
+    // would land one bit off.
+    Unison u(14, 16, kClassic);
+    for (size_t k = 0; k < 14; ++k) u.Gate(k);
+    for (size_t k = 0; k < 14; ++k) EXPECT_EQ(u.Last(k, kIdOut), static_cast<float>(static_cast<double>(k) / 10.0)) << k;
+}
+
 TEST(Voxspread, OnlyVoicesGatedOnExactlyTheSamePitchCount) {
     Unison u(4, 4, kClassic);
     u.Gate(0);
@@ -218,6 +226,24 @@ TEST(Voxspread, DetunedPitchIsPitchPlusDetuneTimesOffsetAndStretch) {
                     << b.name << (gated ? ", voice 3" : ", before a note") << ", sample " << n;
             }
         }
+    }
+}
+
+TEST(Voxspread, StaticStretchStepsAreRoundedOnce) {
+    // i x Stretch x i for voice 3 rounds once to a float: 9 x s here differs
+    // in its last bit from (3 x s) x 3 rounded twice.
+    const float stretch = 0.499998987f;
+    const float stretchSteps = static_cast<float>(9.0 * stretch);
+    ASSERT_NE(stretchSteps, (stretch * 3.0f) * 3.0f);
+    for (bool detuneStreams : {false, true}) {
+        Unison u(4, 4, kClassic);
+        for (size_t k = 0; k < 4; ++k) u.Gate(k);
+        host::ModuleInstance& m = u[3];
+        m.SetInput(kStretch, stretch);
+        if (detuneStreams) m.SetStreamAt(u.h.Clock(), kDetune, [](uint32_t) { return 1.0f; });
+        else m.SetInput(kDetune, 1.0);
+        u.h.Run(64);
+        EXPECT_EQ(u.Last(3, kPitchOut), kPitch + (3.0f + stretchSteps)) << (detuneStreams ? "detune streams" : "static");
     }
 }
 
