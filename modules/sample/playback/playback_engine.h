@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "float_to_int.h"
 #include "sample_runs.h"
 #include "se_module_base.h"
 
@@ -72,7 +73,9 @@ inline double SanitisedRate(double rate) {
 }
 
 // |rate| x 2^32 rounded to nearest, ties to even.
-inline uint64_t StepOf(double absRate) { return static_cast<uint64_t>(std::nearbyint(absRate * 0x1p32)); }
+inline uint64_t StepOf(double absRate) {
+    return static_cast<uint64_t>(SaturatingTruncate64(std::nearbyint(absRate * 0x1p32)));
+}
 
 // The exact-ratio decision's evaluation: |rate| as a float32, taken as exactly
 // 1.0 strictly inside (low, high).

@@ -49,11 +49,9 @@ constexpr double kExactHigh = 1.0000003;
 // which would otherwise wrap to almost nothing.
 uint32_t LoopFractionOf(float value, bool roundToNearest) {
     const double scaled = static_cast<double>(value) * 42949672960.0;
-    if (!std::isfinite(scaled)) return 0;
+    if (std::isnan(scaled)) return 0;
     if (scaled >= 4294967295.0) return 0xFFFFFFFFu;
-    if (scaled <= -9.2e18) return 0;
-    const double whole = roundToNearest ? std::nearbyint(scaled) : std::trunc(scaled);
-    return static_cast<uint32_t>(static_cast<int64_t>(whole));
+    return static_cast<uint32_t>(SaturatingTruncate64(roundToNearest ? std::nearbyint(scaled) : scaled));
 }
 
 float Finite(float value) { return std::isfinite(value) ? value : 0.0f; }
