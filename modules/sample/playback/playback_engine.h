@@ -72,6 +72,10 @@ inline double SanitisedRate(double rate) {
     return rate > kMaxRate ? kMaxRate : (rate < -kMaxRate ? -kMaxRate : rate);
 }
 
+// A rate from float operands: the product is formed in extended precision
+// and kept as a double.
+inline double RateProduct(long double a, long double b, long double c) { return static_cast<double>(a * b * c); }
+
 // |rate| x 2^32 rounded to nearest, ties to even.
 inline uint64_t StepOf(double absRate) {
     return static_cast<uint64_t>(SaturatingTruncate64(std::nearbyint(absRate * 0x1p32)));
@@ -116,7 +120,7 @@ protected:
     // Low variants: the rate at the start of a call; the step magnitude to use.
     uint64_t LowStepForCall(int32_t offset) {
         if (rate_reads != 0) {
-            SetRate(static_cast<double>(self().RateBuffer()[offset]) * 10.0 * root10 * rate_factor);
+            SetRate(RateProduct(self().RateBuffer()[offset] * 10.0L, root10, rate_factor));
             if (rate_reads == 1) rate_reads = 0;
         }
         return step;
@@ -132,7 +136,7 @@ protected:
         step = StepOf(abs_rate);
     }
     double HighRateAt(int32_t offset) {
-        return SanitisedRate(static_cast<double>(self().RateBuffer()[offset]) * root10 * 10.0 * rate_factor);
+        return SanitisedRate(RateProduct(self().RateBuffer()[offset] * 10.0L, root10, rate_factor));
     }
 
     // Ends every call of a variant that has no slot to play, or that found

@@ -86,8 +86,7 @@ private:
     // this call's step only.
     uint64_t LowStepForCall(int32_t offset) {
         if (rate_reads == 0) return step;
-        signed_rate = SanitisedRate(static_cast<double>(rate_in[offset]) * 10.0 * (static_cast<double>(root_in[offset]) * 10.0) *
-                                    rate_factor);
+        signed_rate = SanitisedRate(RateProduct(rate_in[offset] * 10.0L, root_in[offset] * 10.0L, rate_factor));
         if (rate_reads == 1) rate_reads = 0;
         return StepOf(std::fabs(signed_rate));
     }
@@ -286,7 +285,7 @@ void Module::MakeInactive() {
 
 void Module::ProcessUpdate(bool rateChanged, bool gateRose) {
     if (rateChanged) {
-        SetRate(static_cast<double>(rate10) * root10 * rate_factor);
+        SetRate(RateProduct(rate10, root10, rate_factor));
         exact_ratio = (gate_state == Idle || gate_on_clock == clock)
                           ? ExactRatioOf(std::fabs(signed_rate), kExactLow, kExactHigh)
                           : 0.0f;

@@ -537,7 +537,7 @@ void Module::GoSilent() {
 void Module::CommonTail(bool rateChanged, bool gateRose) {
     snap_zero_cross = UserMode() ? user_zero_cross : static_cast<int16_t>(slot_zero_cross != 0);
     if (rateChanged) {
-        SetRate(static_cast<double>(rate10) * root10 * rate_factor);
+        SetRate(RateProduct(rate10, root10, rate_factor));
         // A note in progress may have a fraction: only a fresh note plays by copying.
         exact_ratio = (gate_state == Idle || gate_rise_clock == clock) ? ExactRatioOf(abs_rate, kExactLow, kExactHigh)
                                                                       : 0.0f;
