@@ -65,6 +65,9 @@ inline bool IsHigh(float sample) {
     return bits != 0 && (bits & 0x80000000u) == 0;
 }
 
+// A pin value that is not finite counts as 0.
+inline float FiniteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
+
 // A rate that is not finite counts as 0; a finite one is bounded so that no
 // position arithmetic can overflow.
 inline double SanitisedRate(double rate) {
@@ -154,6 +157,50 @@ protected:
     void Wrap(RateMode mode, bool crossedForward, int32_t crossingOffset);
 
     void SendOutputStatus(int32_t status) { self().OnOutputStatus(clock, status); }
+
+    // The exact-ratio decision after a pin event, on the rate magnitude
+    // `magnitude`: a rate just recomputed admits copying on a fresh note only
+    // (the gate idle, or risen at this very clock, `gateRiseClock`), a static
+    // gate rise only when no note holds a fraction; a loop that needs its
+    // fraction never copies. Player::kExactLow and kExactHigh bound the window.
+    void DecideExactRatio(double magnitude, bool rateChanged, bool gateRose, uint32_t gateRiseClock) {
+        const float evaluated = ExactRatioOf(magnitude, Player::kExactLow, Player::kExactHigh);
+        if (rateChanged) exact_ratio = (gate_state == Idle || gateRiseClock == clock) ? evaluated : 0.0f;
+        if (gateRose)
+            exact_ratio = (gate_state == Idle || gate_state == Released || gate_state == OscReleased) ? evaluated : 0.0f;
+        if (active_play_mode != kPlayEnd && active_loop_fraction != 0) exact_ratio = 0.0f;
+    }
+
+    // The rate mode of the variant to install: a streaming rate plays Low or
+    // High by the accuracy pin (0 Low), a static one copies while the exact
+    // ratio is exactly 1.0.
+    RateMode ChosenRateMode(bool rateStreams, int16_t accuracy) const {
+        if (rateStreams) return accuracy == 0 ? RateMode::Low : RateMode::High;
+        return exact_ratio == 1.0f ? RateMode::Exact : RateMode::Low;
+    }
+    template <class Exact, class Low, class High>
+    static Process VariantFor(RateMode mode) {
+        if (mode == RateMode::Exact) return &PlaybackEngine::Play<Exact>;
+        if (mode == RateMode::Low) return &PlaybackEngine::Play<Low>;
+        return &PlaybackEngine::Play<High>;
+    }
+    // Installs a playing variant, behind the gate splitter while the gate streams.
+    void InstallPlaying(Process variant, bool gateStreams) {
+        if (gateStreams) {
+            split_target = variant;
+            ChooseProcessFunction(&PlaybackEngine::SplitAtGateEdges);
+        } else {
+            ChooseProcessFunction(variant);
+        }
+    }
+
+    // Fills the indicator output's current block with one value.
+    void FillIndicator(float* indicator, float value) {
+        // The host's buffer holds its current block; the size at open may be larger.
+        if (indicator == nullptr) return;
+        const int32_t length = CurrentBlockSize();
+        for (int32_t k = 0; k < length; ++k) indicator[k] = value;
+    }
 
     // ---- voice ----
     int32_t gate_state = Idle;
