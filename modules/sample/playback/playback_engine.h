@@ -279,9 +279,9 @@ void PlaybackEngine<Player>::Play(int32_t offset, int32_t count) {
             }
         } else {
             const double scale = static_cast<double>(root10) * 10.0 * rate_factor;
-            const HighRate rate{player.RateBuffer() + offset, scale * play_direction, scale,
-                                Player::kHighTestsBothBounds, open_rounding};
-            end = RunHigh<Format, L>(view, position, fraction, window, rate, signed_rate, out, count);
+            const HighRate rate{player.RateBuffer() + offset, scale * play_direction, scale, open_rounding};
+            end = RunHigh<Format, L, Player::kHighTestsBothBounds>(view, position, fraction, window, rate,
+                                                                   signed_rate, out, count);
         }
         clock += static_cast<uint32_t>(end.produced);
         offset += end.produced;
