@@ -136,6 +136,11 @@ private:
     void ApplyParameters();
     void InstallVariant();
     void GoSilent();
+    // A User start or end point read from a streaming pin holds for one use.
+    void ForgetStreamingUserPoints() {
+        if (start_streams) u_start = -1;
+        if (end_streams) u_end = -1;
+    }
     void InvalidatePoints() {
         s_points_valid = false;
         s_window_valid = false;
@@ -740,8 +745,7 @@ void Module::StartNote(int32_t offset) {
             }
         }
         u_loop_start = u_loop_end = -1;
-        if (start_streams) u_start = -1;
-        if (end_streams) u_end = -1;
+        ForgetStreamingUserPoints();
     }
     // A reverse note never starts before the first element.
     if (position < 0) position = 0;
@@ -764,6 +768,7 @@ void Module::ReleaseBound(int32_t offset) {
         } else {
             upper = end;
         }
+        ForgetStreamingUserPoints();
         return;
     }
     if (u_start == -1 || shift_streams) {
@@ -777,6 +782,7 @@ void Module::ReleaseBound(int32_t offset) {
     } else {
         lower = u_start;
     }
+    ForgetStreamingUserPoints();
 }
 
 void Module::LoopWindow(int32_t k) {
@@ -833,6 +839,7 @@ void Module::JumpToTarget(int32_t offset) {
         lower = UserMode() ? UserStart(offset) : s_start;
         if (lower >= position) lower = 0;
     }
+    if (UserMode()) ForgetStreamingUserPoints();
 }
 
 void Module::ComputeLoopSize() {
