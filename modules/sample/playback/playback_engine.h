@@ -15,6 +15,7 @@
 //   kOscStartsAsPlaying  a note started in Osc mode begins in Playing
 //   kHighTestsBothBounds the High runs test both bounds after every sample
 //   kSilenceLayout       the outputs PlaySilence writes
+//   kExactLow, kExactHigh  the exact-copy window of the rate magnitude
 #pragma once
 
 #include <cfenv>
