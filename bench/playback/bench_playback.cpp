@@ -87,9 +87,10 @@ double High() {
     uint32_t fraction = 0;
     double signedRate = kLowRate;
     const Window window{0, kFrames, 0};
-    const HighRate high{rate.data(), 10.0, 10.0, false, std::fegetround()};
+    const HighRate high{rate.data(), 10.0, 10.0, std::fegetround()};
+    // The two-output layouts are the stereo player's, which tests both bounds.
     return bench::NanosecondsPerSample([&] {
-        RunHigh<Format, L>(view, position, fraction, window, high, signedRate, {out.data(), out2.data()}, kBlock);
+        RunHigh<Format, L, WritesSecondOutput(L)>(view, position, fraction, window, high, signedRate, {out.data(), out2.data()}, kBlock);
         if (position > kRestart) position = 0;
         bench::KeepAlive(out[0]);
     }, kBlock);

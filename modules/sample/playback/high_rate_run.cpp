@@ -22,7 +22,7 @@ inline long double BoundedStep(long double d) {
 
 }  // namespace
 
-template <class Format, Layout L>
+template <class Format, Layout L, bool kBothBounds>
 RunEnd RunHigh(const SampleView& view, int32_t& position, uint32_t& fraction, const Window& window,
                const HighRate& rate, double& signedRate, RunOutputs out, int32_t count) {
     const Channels<Format> channels = ChannelsOf<Format, L>(view);
@@ -49,13 +49,13 @@ RunEnd RunHigh(const SampleView& view, int32_t& position, uint32_t& fraction, co
         bool wrapped = false;
         bool forward = true;
         const bool backwardStep = std::signbit(static_cast<float>(d));
-        if (rate.testBothBounds || backwardStep) {
+        if (kBothBounds || backwardStep) {
             if (i < 0) {
                 wrapped = true;
                 forward = false;
             }
         }
-        if (!wrapped && (rate.testBothBounds || !backwardStep)) {
+        if (!wrapped && (kBothBounds || !backwardStep)) {
             const int64_t at = lower + i;
             const uint32_t fractionBits = static_cast<uint32_t>(2 * std::llrint(f * 0x1p31L));
             wrapped = at > upper || (at == upper && fractionBits >= window.loopFraction);
@@ -83,17 +83,17 @@ RunEnd RunHigh(const SampleView& view, int32_t& position, uint32_t& fraction, co
     return {count, false, true};
 }
 
-#define PLAYBACK_INSTANTIATE(Format, L)                                                                  \
-    template RunEnd RunHigh<Format, L>(const SampleView&, int32_t&, uint32_t&, const Window&, const HighRate&, \
-                                       double&, RunOutputs, int32_t);
-PLAYBACK_INSTANTIATE(Int16Samples, Layout::One)
-PLAYBACK_INSTANTIATE(Int16Samples, Layout::Sum)
-PLAYBACK_INSTANTIATE(Int16Samples, Layout::Both)
-PLAYBACK_INSTANTIATE(Int16Samples, Layout::Stereo)
-PLAYBACK_INSTANTIATE(FloatSamples, Layout::One)
-PLAYBACK_INSTANTIATE(FloatSamples, Layout::Sum)
-PLAYBACK_INSTANTIATE(FloatSamples, Layout::Both)
-PLAYBACK_INSTANTIATE(FloatSamples, Layout::Stereo)
+#define PLAYBACK_INSTANTIATE(Format, L, kBothBounds)                                                   \
+    template RunEnd RunHigh<Format, L, kBothBounds>(const SampleView&, int32_t&, uint32_t&, const Window&, \
+                                                    const HighRate&, double&, RunOutputs, int32_t);
+PLAYBACK_INSTANTIATE(Int16Samples, Layout::One, false)
+PLAYBACK_INSTANTIATE(Int16Samples, Layout::Sum, false)
+PLAYBACK_INSTANTIATE(Int16Samples, Layout::Both, true)
+PLAYBACK_INSTANTIATE(Int16Samples, Layout::Stereo, true)
+PLAYBACK_INSTANTIATE(FloatSamples, Layout::One, false)
+PLAYBACK_INSTANTIATE(FloatSamples, Layout::Sum, false)
+PLAYBACK_INSTANTIATE(FloatSamples, Layout::Both, true)
+PLAYBACK_INSTANTIATE(FloatSamples, Layout::Stereo, true)
 #undef PLAYBACK_INSTANTIATE
 
 }  // namespace playback

@@ -15,6 +15,7 @@
 //   kOscStartsAsPlaying  a note started in Osc mode begins in Playing
 //   kHighTestsBothBounds the High runs test both bounds after every sample
 //   kSilenceLayout       the outputs PlaySilence writes
+//   kExactLow, kExactHigh  the exact-copy window of the rate magnitude
 #pragma once
 
 #include <cfenv>
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "float_to_int.h"
 #include "sample_runs.h"
 #include "se_module_base.h"
 
@@ -64,6 +66,9 @@ inline bool IsHigh(float sample) {
     return bits != 0 && (bits & 0x80000000u) == 0;
 }
 
+// A pin value that is not finite counts as 0.
+inline float FiniteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
+
 // A rate that is not finite counts as 0; a finite one is bounded so that no
 // position arithmetic can overflow.
 inline double SanitisedRate(double rate) {
@@ -71,8 +76,14 @@ inline double SanitisedRate(double rate) {
     return rate > kMaxRate ? kMaxRate : (rate < -kMaxRate ? -kMaxRate : rate);
 }
 
+// A rate from float operands: the product is formed in extended precision
+// and kept as a double.
+inline double RateProduct(long double a, long double b, long double c) { return static_cast<double>(a * b * c); }
+
 // |rate| x 2^32 rounded to nearest, ties to even.
-inline uint64_t StepOf(double absRate) { return static_cast<uint64_t>(std::nearbyint(absRate * 0x1p32)); }
+inline uint64_t StepOf(double absRate) {
+    return static_cast<uint64_t>(SaturatingTruncate64(std::nearbyint(absRate * 0x1p32)));
+}
 
 // The exact-ratio decision's evaluation: |rate| as a float32, taken as exactly
 // 1.0 strictly inside (low, high).
@@ -113,7 +124,7 @@ protected:
     // Low variants: the rate at the start of a call; the step magnitude to use.
     uint64_t LowStepForCall(int32_t offset) {
         if (rate_reads != 0) {
-            SetRate(static_cast<double>(self().RateBuffer()[offset]) * 10.0 * root10 * rate_factor);
+            SetRate(RateProduct(self().RateBuffer()[offset] * 10.0L, root10, rate_factor));
             if (rate_reads == 1) rate_reads = 0;
         }
         return step;
@@ -129,7 +140,7 @@ protected:
         step = StepOf(abs_rate);
     }
     double HighRateAt(int32_t offset) {
-        return SanitisedRate(static_cast<double>(self().RateBuffer()[offset]) * root10 * 10.0 * rate_factor);
+        return SanitisedRate(RateProduct(self().RateBuffer()[offset] * 10.0L, root10, rate_factor));
     }
 
     // Ends every call of a variant that has no slot to play, or that found
@@ -147,6 +158,50 @@ protected:
     void Wrap(RateMode mode, bool crossedForward, int32_t crossingOffset);
 
     void SendOutputStatus(int32_t status) { self().OnOutputStatus(clock, status); }
+
+    // The exact-ratio decision after a pin event, on the rate magnitude
+    // `magnitude`: a rate just recomputed admits copying on a fresh note only
+    // (the gate idle, or risen at this very clock, `gateRiseClock`), a static
+    // gate rise only when no note holds a fraction; a loop that needs its
+    // fraction never copies. Player::kExactLow and kExactHigh bound the window.
+    void DecideExactRatio(double magnitude, bool rateChanged, bool gateRose, uint32_t gateRiseClock) {
+        const float evaluated = ExactRatioOf(magnitude, Player::kExactLow, Player::kExactHigh);
+        if (rateChanged) exact_ratio = (gate_state == Idle || gateRiseClock == clock) ? evaluated : 0.0f;
+        if (gateRose)
+            exact_ratio = (gate_state == Idle || gate_state == Released || gate_state == OscReleased) ? evaluated : 0.0f;
+        if (active_play_mode != kPlayEnd && active_loop_fraction != 0) exact_ratio = 0.0f;
+    }
+
+    // The rate mode of the variant to install: a streaming rate plays Low or
+    // High by the accuracy pin (0 Low), a static one copies while the exact
+    // ratio is exactly 1.0.
+    RateMode ChosenRateMode(bool rateStreams, int16_t accuracy) const {
+        if (rateStreams) return accuracy == 0 ? RateMode::Low : RateMode::High;
+        return exact_ratio == 1.0f ? RateMode::Exact : RateMode::Low;
+    }
+    template <class Exact, class Low, class High>
+    static Process VariantFor(RateMode mode) {
+        if (mode == RateMode::Exact) return &PlaybackEngine::Play<Exact>;
+        if (mode == RateMode::Low) return &PlaybackEngine::Play<Low>;
+        return &PlaybackEngine::Play<High>;
+    }
+    // Installs a playing variant, behind the gate splitter while the gate streams.
+    void InstallPlaying(Process variant, bool gateStreams) {
+        if (gateStreams) {
+            split_target = variant;
+            ChooseProcessFunction(&PlaybackEngine::SplitAtGateEdges);
+        } else {
+            ChooseProcessFunction(variant);
+        }
+    }
+
+    // Fills the indicator output's current block with one value.
+    void FillIndicator(float* indicator, float value) {
+        // The host's buffer holds its current block; the size at open may be larger.
+        if (indicator == nullptr) return;
+        const int32_t length = CurrentBlockSize();
+        for (int32_t k = 0; k < length; ++k) indicator[k] = value;
+    }
 
     // ---- voice ----
     int32_t gate_state = Idle;
@@ -225,9 +280,9 @@ void PlaybackEngine<Player>::Play(int32_t offset, int32_t count) {
             }
         } else {
             const double scale = static_cast<double>(root10) * 10.0 * rate_factor;
-            const HighRate rate{player.RateBuffer() + offset, scale * play_direction, scale,
-                                Player::kHighTestsBothBounds, open_rounding};
-            end = RunHigh<Format, L>(view, position, fraction, window, rate, signed_rate, out, count);
+            const HighRate rate{player.RateBuffer() + offset, scale * play_direction, scale, open_rounding};
+            end = RunHigh<Format, L, Player::kHighTestsBothBounds>(view, position, fraction, window, rate,
+                                                                   signed_rate, out, count);
         }
         clock += static_cast<uint32_t>(end.produced);
         offset += end.produced;

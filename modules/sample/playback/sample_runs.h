@@ -88,14 +88,15 @@ struct HighRate {
     const float* rate;   // the rate input from the run's first sample
     double scale;        // root x 10 x rate factor x play direction: elements per unit of rate input
     double signedScale;  // the same without the play direction: signed rate per unit of rate input
-    bool testBothBounds; // test both bounds after every sample, whatever the sign of the step
     int openRounding;    // rounding mode to restore after the loop
 };
 
 // Interpolated, the rate taken per sample; the loop runs with rounding toward
 // minus infinity. At a wrap, signedRate is the rate of the crossing sample and
 // the loop fraction has already been taken off (forward) or added (backward).
-template <class Format, Layout L>
+// kBothBounds: both bounds are tested after every sample, whatever the sign
+// of the step (the two-output layouts); otherwise only the one it heads for.
+template <class Format, Layout L, bool kBothBounds>
 RunEnd RunHigh(const SampleView& view, int32_t& position, uint32_t& fraction, const Window& window,
                const HighRate& rate, double& signedRate, RunOutputs out, int32_t count);
 

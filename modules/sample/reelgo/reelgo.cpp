@@ -35,12 +35,6 @@ enum Pin : int32_t {
     kActive, kPositionMode, kIndicator, kPinCount
 };
 
-// This player's exact-copy window, wider above 1 than the one-output player's.
-constexpr double kExactLow = 0.9999998;
-constexpr double kExactHigh = 1.0000004;
-
-float Finite(float value) { return std::isfinite(value) ? value : 0.0f; }
-
 class Module : public PlaybackEngine<Module> {
     friend class PlaybackEngine<Module>;
 
@@ -50,6 +44,9 @@ public:
     static constexpr bool kOscStartsAsPlaying = true;
     static constexpr bool kHighTestsBothBounds = true;
     static constexpr Layout kSilenceLayout = Layout::Both;
+    // The exact-copy window, wider above 1 than the one-output player's.
+    static constexpr double kExactLow = 0.9999998;
+    static constexpr double kExactHigh = 1.0000004;
 
     Module(SEHostCallback callback, int32_t hostReserved)
         : PlaybackEngine<Module>(callback, hostReserved), reader(0u) {}
@@ -86,8 +83,7 @@ private:
     // this call's step only.
     uint64_t LowStepForCall(int32_t offset) {
         if (rate_reads == 0) return step;
-        signed_rate = SanitisedRate(static_cast<double>(rate_in[offset]) * 10.0 * (static_cast<double>(root_in[offset]) * 10.0) *
-                                    rate_factor);
+        signed_rate = SanitisedRate(RateProduct(rate_in[offset] * 10.0L, root_in[offset] * 10.0L, rate_factor));
         if (rate_reads == 1) rate_reads = 0;
         return StepOf(std::fabs(signed_rate));
     }
@@ -113,12 +109,6 @@ private:
         }
     }
     int32_t Last() const { return frames - 1; }
-    void FillIndicator(float value) {
-        // The host's buffer holds its current block; the size at open may be larger.
-        if (indicator_out == nullptr) return;
-        const int32_t length = CurrentBlockSize();
-        for (int32_t k = 0; k < length; ++k) indicator_out[k] = value;
-    }
 
     // ---- pins ----
     float* link_in = nullptr;
@@ -203,11 +193,11 @@ void Module::OnPinStatus(SEPin* pin) {
     case kRate:
         rate_reads = streaming ? 2 : 1;
         rate_streaming = streaming;
-        if (!streaming) rate10 = Finite(pin->CurrentSample() * 10.0f);
+        if (!streaming) rate10 = FiniteOrZero(pin->CurrentSample() * 10.0f);
         ProcessUpdate(true, false);
         return;
     case kRoot:
-        root10 = Finite(pin->CurrentSample() * 10.0f);
+        root10 = FiniteOrZero(pin->CurrentSample() * 10.0f);
         ProcessUpdate(true, false);
         return;
     case kGate:
@@ -237,7 +227,7 @@ void Module::OnPinStatus(SEPin* pin) {
         return;
     case kPositionMode:
         if (position_mode <= 0) {
-            FillIndicator(0.0f);
+            FillIndicator(indicator_out, 0.0f);
             if (indicator_pin != nullptr) indicator_pin->SendStatus(clock, PS_ONE_CHANGE);
         } else {
             next_indicator = clock;
@@ -269,7 +259,7 @@ void Module::SelectSlot() {
         is16 = static_cast<int32_t>(sample::Int16Data(slot.mode_bits));
         loop_fraction = slot.loop_fraction;
         channel2_offset = slot.channel2_offset;
-        rate_factor = Finite(slot.rate_factor);
+        rate_factor = FiniteOrZero(slot.rate_factor);
         view.data = sample::AddressToPointer<void>(slot.data);
         view.frames = frames;
         view.channel2 = channel2_offset;
@@ -285,18 +275,9 @@ void Module::MakeInactive() {
 }
 
 void Module::ProcessUpdate(bool rateChanged, bool gateRose) {
-    if (rateChanged) {
-        SetRate(static_cast<double>(rate10) * root10 * rate_factor);
-        exact_ratio = (gate_state == Idle || gate_on_clock == clock)
-                          ? ExactRatioOf(std::fabs(signed_rate), kExactLow, kExactHigh)
-                          : 0.0f;
-    }
-    if (gateRose) {
-        exact_ratio = (gate_state == Idle || gate_state == Released || gate_state == OscReleased)
-                          ? ExactRatioOf(std::fabs(signed_rate), kExactLow, kExactHigh)
-                          : 0.0f;
-    }
-    if (active_play_mode != kPlayEnd && active_loop_fraction != 0) exact_ratio = 0.0f;
+    if (rateChanged) SetRate(RateProduct(rate10, root10, rate_factor));
+    // The magnitude of the rate in force, which a Low call may have read afresh.
+    DecideExactRatio(std::fabs(signed_rate), rateChanged, gateRose, gate_on_clock);
     sleep_allowed = !gate_streaming;
     silence_countdown = block_size;
     if (reader.KeptSerial() == -1 || frames <= 0) {
@@ -306,27 +287,16 @@ void Module::ProcessUpdate(bool rateChanged, bool gateRose) {
     if (active == 0) return;
 
     const bool stereo = channel2_offset != 0;
-    const RateMode mode = rate_streaming ? (accuracy == 0 ? RateMode::Low : RateMode::High)
-                                         : (exact_ratio == 1.0f ? RateMode::Exact : RateMode::Low);
-    using Engine = PlaybackEngine<Module>;
-    Engine::Process chosen;
+    const RateMode mode = ChosenRateMode(rate_streaming, accuracy);
+    Process chosen;
     if (is16) {
-        if (mode == RateMode::Exact) chosen = stereo ? &Engine::Play<PlayExactStereo16> : &Engine::Play<PlayExactMono16>;
-        else if (mode == RateMode::Low) chosen = stereo ? &Engine::Play<PlayLowStereo16> : &Engine::Play<PlayLowMono16>;
-        else chosen = stereo ? &Engine::Play<PlayHighStereo16> : &Engine::Play<PlayHighMono16>;
+        chosen = stereo ? VariantFor<PlayExactStereo16, PlayLowStereo16, PlayHighStereo16>(mode)
+                        : VariantFor<PlayExactMono16, PlayLowMono16, PlayHighMono16>(mode);
     } else {
-        if (mode == RateMode::Exact)
-            chosen = stereo ? &Engine::Play<PlayExactStereoFloat> : &Engine::Play<PlayExactMonoFloat>;
-        else if (mode == RateMode::Low)
-            chosen = stereo ? &Engine::Play<PlayLowStereoFloat> : &Engine::Play<PlayLowMonoFloat>;
-        else chosen = stereo ? &Engine::Play<PlayHighStereoFloat> : &Engine::Play<PlayHighMonoFloat>;
+        chosen = stereo ? VariantFor<PlayExactStereoFloat, PlayLowStereoFloat, PlayHighStereoFloat>(mode)
+                        : VariantFor<PlayExactMonoFloat, PlayLowMonoFloat, PlayHighMonoFloat>(mode);
     }
-    if (gate_streaming) {
-        split_target = chosen;
-        ChooseProcessFunction(&Engine::SplitAtGateEdges);
-    } else {
-        ChooseProcessFunction(chosen);
-    }
+    InstallPlaying(chosen, gate_streaming);
 }
 
 void Module::RefreshIndicatorIfDue() {
@@ -337,7 +307,7 @@ void Module::RefreshIndicatorIfDue() {
         v = static_cast<float>(static_cast<double>(static_cast<uint32_t>(position)) /
                                static_cast<double>(static_cast<uint32_t>(upper)) * 10.0);
     if (!(v >= 0.0f && v <= 10.0f)) v = 0.0f;
-    FillIndicator(v);
+    FillIndicator(indicator_out, v);
     if (indicator_pin != nullptr) indicator_pin->SendStatus(clock, PS_ONE_CHANGE);
 }
 

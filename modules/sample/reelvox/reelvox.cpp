@@ -40,23 +40,16 @@ enum Pin : int32_t {
 
 enum StatusMode : int16_t { kStatusOff = 0, kGateRetrigger = 1, kPulseTrigger = 2, kCount = 3 };
 
-// The exact-copy window of this player: |rate| strictly inside it plays by copying.
-constexpr double kExactLow = 0.9999997;
-constexpr double kExactHigh = 1.0000003;
 
 // A fraction pin's value x 10 x 2^32 as a 32-bit loop fraction: the low 32
 // bits of the integer, and the largest fraction for the top of the range,
 // which would otherwise wrap to almost nothing.
 uint32_t LoopFractionOf(float value, bool roundToNearest) {
     const double scaled = static_cast<double>(value) * 42949672960.0;
-    if (!std::isfinite(scaled)) return 0;
+    if (std::isnan(scaled)) return 0;
     if (scaled >= 4294967295.0) return 0xFFFFFFFFu;
-    if (scaled <= -9.2e18) return 0;
-    const double whole = roundToNearest ? std::nearbyint(scaled) : std::trunc(scaled);
-    return static_cast<uint32_t>(static_cast<int64_t>(whole));
+    return static_cast<uint32_t>(SaturatingTruncate64(roundToNearest ? std::nearbyint(scaled) : scaled));
 }
-
-float Finite(float value) { return std::isfinite(value) ? value : 0.0f; }
 
 class Module : public PlaybackEngine<Module> {
     friend class PlaybackEngine<Module>;
@@ -67,6 +60,9 @@ public:
     static constexpr bool kOscStartsAsPlaying = false;
     static constexpr bool kHighTestsBothBounds = false;
     static constexpr Layout kSilenceLayout = Layout::One;
+    // The exact-copy window: |rate| strictly inside it plays by copying.
+    static constexpr double kExactLow = 0.9999997;
+    static constexpr double kExactHigh = 1.0000003;
 
     Module(SEHostCallback callback, int32_t hostReserved) : PlaybackEngine<Module>(callback, hostReserved) {}
 
@@ -140,6 +136,11 @@ private:
     void ApplyParameters();
     void InstallVariant();
     void GoSilent();
+    // A User start or end point read from a streaming pin holds for one use.
+    void ForgetStreamingUserPoints() {
+        if (start_streams) u_start = -1;
+        if (end_streams) u_end = -1;
+    }
     void InvalidatePoints() {
         s_points_valid = false;
         s_window_valid = false;
@@ -155,7 +156,6 @@ private:
     void SendNoteStartStatus(bool inLoop);
     void SendLoopStatus();
     void WriteIndicator();
-    void FillIndicator(float value);
 
     // ---- note windows ----
     int32_t ElementOf(double percentValue) const { return SaturatingRound(percentValue * frames_tenth); }
@@ -347,7 +347,7 @@ void Module::OnPinStatus(SEPin* pin) {
     case kRate:
         rate_reads = streaming ? 2 : 1;
         rate_streams = streaming;
-        if (!streaming) rate10 = Finite(current() * 10.0f);
+        if (!streaming) rate10 = FiniteOrZero(current() * 10.0f);
         CommonTail(true, false);
         return;
     case kGate:
@@ -367,7 +367,7 @@ void Module::OnPinStatus(SEPin* pin) {
         }
         return;
     case kRoot:
-        root10 = Finite(current() * 10.0f);
+        root10 = FiniteOrZero(current() * 10.0f);
         CommonTail(true, false);
         return;
     case kActive:
@@ -444,7 +444,7 @@ void Module::OnPinStatus(SEPin* pin) {
         return;
     case kPositionMode:
         if (position_mode <= 0) {
-            FillIndicator(0.0f);
+            FillIndicator(indicator_out, 0.0f);
             if (indicator_pin != nullptr) indicator_pin->SendStatus(clock, PS_ONE_CHANGE);
         } else {
             indicator_next = clock;
@@ -455,7 +455,7 @@ void Module::OnPinStatus(SEPin* pin) {
         SendStatusValue(0, clock);
         return;
     case kLoopSizeOverride:
-        override10 = Finite(current() * 10.0f);
+        override10 = FiniteOrZero(current() * 10.0f);
         loop_size = 0;
         u_loop_end = -1;
         s_window_valid = false;
@@ -505,7 +505,7 @@ void Module::ReadSlot() {
         slot_alternate = sample::AlternateByte(slot.mode_bits);
         slot_loop_fraction = slot.loop_fraction;
         channel2_offset = slot.channel2_offset;
-        rate_factor = Finite(slot.rate_factor);
+        rate_factor = FiniteOrZero(slot.rate_factor);
         frames_tenth = static_cast<double>(frames) * 0.1;
         view.data = sample::AddressToPointer<void>(slot.data);
         view.frames = frames;
@@ -538,18 +538,8 @@ void Module::GoSilent() {
 
 void Module::CommonTail(bool rateChanged, bool gateRose) {
     snap_zero_cross = UserMode() ? user_zero_cross : static_cast<int16_t>(slot_zero_cross != 0);
-    if (rateChanged) {
-        SetRate(static_cast<double>(rate10) * root10 * rate_factor);
-        // A note in progress may have a fraction: only a fresh note plays by copying.
-        exact_ratio = (gate_state == Idle || gate_rise_clock == clock) ? ExactRatioOf(abs_rate, kExactLow, kExactHigh)
-                                                                      : 0.0f;
-    }
-    if (gateRose) {
-        exact_ratio = (gate_state == Idle || gate_state == Released || gate_state == OscReleased)
-                          ? ExactRatioOf(abs_rate, kExactLow, kExactHigh)
-                          : 0.0f;
-    }
-    if (active_play_mode != kPlayEnd && active_loop_fraction != 0) exact_ratio = 0.0f;
+    if (rateChanged) SetRate(RateProduct(rate10, root10, rate_factor));
+    DecideExactRatio(abs_rate, rateChanged, gateRose, gate_rise_clock);
     sleep_allowed = !gate_streams;
     silence_countdown = block_size;
     if (reader.KeptSerial() == -1 || frames <= 0) {
@@ -563,27 +553,17 @@ void Module::CommonTail(bool rateChanged, bool gateRose) {
 
 void Module::InstallVariant() {
     const bool sum = stereo_mode == 2 && channel2_offset != 0;
-    const RateMode mode =
-        rate_streams ? (accuracy == 0 ? RateMode::Low : RateMode::High)
-                     : (exact_ratio == 1.0f ? RateMode::Exact : RateMode::Low);
-    using Engine = PlaybackEngine<Module>;
-    Engine::Process chosen;
+    const RateMode mode = ChosenRateMode(rate_streams, accuracy);
+    Process chosen;
     if (is16) {
-        if (mode == RateMode::Exact) chosen = sum ? &Engine::Play<PlayExactSum16> : &Engine::Play<PlayExact16>;
-        else if (mode == RateMode::Low) chosen = sum ? &Engine::Play<PlayLowSum16> : &Engine::Play<PlayLow16>;
-        else chosen = sum ? &Engine::Play<PlayHighSum16> : &Engine::Play<PlayHigh16>;
+        chosen = sum ? VariantFor<PlayExactSum16, PlayLowSum16, PlayHighSum16>(mode)
+                     : VariantFor<PlayExact16, PlayLow16, PlayHigh16>(mode);
     } else {
-        if (mode == RateMode::Exact) chosen = sum ? &Engine::Play<PlayExactSumFloat> : &Engine::Play<PlayExactFloat>;
-        else if (mode == RateMode::Low) chosen = sum ? &Engine::Play<PlayLowSumFloat> : &Engine::Play<PlayLowFloat>;
-        else chosen = sum ? &Engine::Play<PlayHighSumFloat> : &Engine::Play<PlayHighFloat>;
+        chosen = sum ? VariantFor<PlayExactSumFloat, PlayLowSumFloat, PlayHighSumFloat>(mode)
+                     : VariantFor<PlayExactFloat, PlayLowFloat, PlayHighFloat>(mode);
     }
     if (sum) view.readOffset = 0;
-    if (gate_streams) {
-        split_target = chosen;
-        ChooseProcessFunction(&Engine::SplitAtGateEdges);
-    } else {
-        ChooseProcessFunction(chosen);
-    }
+    InstallPlaying(chosen, gate_streams);
 }
 
 // ---------------------------------------------------------------- status and indicator
@@ -627,19 +607,12 @@ void Module::SendLoopStatus() {
     }
 }
 
-void Module::FillIndicator(float value) {
-    // The host's buffer holds its current block; the size at open may be larger.
-    if (indicator_out == nullptr) return;
-    const int32_t length = CurrentBlockSize();
-    for (int32_t k = 0; k < length; ++k) indicator_out[k] = value;
-}
-
 void Module::WriteIndicator() {
     const int64_t at = static_cast<int64_t>(position) << element_shift;
     const int64_t all = static_cast<int64_t>(frames) << element_shift;
     float v = static_cast<float>(static_cast<long double>(at) / static_cast<long double>(all) * 10.0L);
     if (!(v >= 0.0f && v <= 10.0f)) v = 0.0f;
-    FillIndicator(v);
+    FillIndicator(indicator_out, v);
     if (indicator_pin != nullptr) indicator_pin->SendStatus(clock, PS_ONE_CHANGE);
 }
 
@@ -772,8 +745,7 @@ void Module::StartNote(int32_t offset) {
             }
         }
         u_loop_start = u_loop_end = -1;
-        if (start_streams) u_start = -1;
-        if (end_streams) u_end = -1;
+        ForgetStreamingUserPoints();
     }
     // A reverse note never starts before the first element.
     if (position < 0) position = 0;
@@ -796,6 +768,7 @@ void Module::ReleaseBound(int32_t offset) {
         } else {
             upper = end;
         }
+        ForgetStreamingUserPoints();
         return;
     }
     if (u_start == -1 || shift_streams) {
@@ -809,6 +782,7 @@ void Module::ReleaseBound(int32_t offset) {
     } else {
         lower = u_start;
     }
+    ForgetStreamingUserPoints();
 }
 
 void Module::LoopWindow(int32_t k) {
@@ -865,6 +839,7 @@ void Module::JumpToTarget(int32_t offset) {
         lower = UserMode() ? UserStart(offset) : s_start;
         if (lower >= position) lower = 0;
     }
+    if (UserMode()) ForgetStreamingUserPoints();
 }
 
 void Module::ComputeLoopSize() {

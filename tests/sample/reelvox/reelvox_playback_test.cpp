@@ -330,6 +330,26 @@ TEST_F(Playback, UserPointsAndZeroCrossingSnap) {
     EXPECT_EQ(snapped[8 - 1], 6.0f);
 }
 
+TEST_F(Playback, StreamingUserEndIsTakenAfreshAtEveryNote) {
+    // End mode in User mode, "User End %" streaming: 50 % at the note start,
+    // 30 % at the release, 80 % when the next note starts.
+    Load(Ramp(100, 0.0f));
+    m.SetInput(kParameters, 1);
+    const uint32_t c = h.Clock();
+    std::vector<float> end(64, 3.0f);
+    for (int t = 0; t < 10; ++t) end[static_cast<size_t>(t)] = 5.0f;
+    end.resize(200, 8.0f);
+    m.SetSamplesAt(c, kUserEnd, end);
+    GateAt(c, 1.0f);
+    GateAt(c + 10, 0.0f);
+    GateAt(c + 64, 1.0f);
+    const std::vector<float> out = Run(200);
+    EXPECT_EQ(out[28], 28.0f);  // released: plays on to the 30 % end
+    EXPECT_EQ(out[29], 0.0f);
+    EXPECT_EQ(out[64 + 70], 70.0f);  // the new note ends at 80 %, not at the release's end
+    EXPECT_EQ(out[64 + 79], 0.0f);
+}
+
 TEST_F(Playback, LoopShiftMovesTheLoopByWholeLengths) {
     for (int index : {2, 5}) {
         host::Host host(44100.0f, 64);
