@@ -101,6 +101,7 @@ GuiModule::Window GuiModule::ShownWindow() const {
 int32_t GuiModule::SwitchUnder(int32_t x, int32_t width) const {
     const Window window = ShownWindow();
     const float columnWidth = static_cast<float>(width) / static_cast<float>(window.count);
+    if (!(columnWidth > 0.0f)) return window.first;  // no area to point into
     const float position = static_cast<float>(x) / columnWidth + static_cast<float>(window.first);
     return ClampInt(SaturatingTruncate(position), window.first, window.first + window.count - 1);
 }
