@@ -53,6 +53,7 @@ void GuiModule::OnGuiStart(bool restored) {
 
 void GuiModule::LoadDataStore() {
     const std::string text = PinRef(kDataStorePin)->ReadText();
+    m_knownText = text;
     if (!text.empty()) {
         m_switchStore.Load(text.c_str());
         WriteLevelPins();
@@ -67,6 +68,7 @@ void GuiModule::LoadDataStore() {
 
 void GuiModule::StoreDataStore() {
     const auto text = m_switchStore.Text();
+    m_knownText = text.data();
     platform::OwnWrites::Scope writing(m_ignorePinChanges);
     PinRef(kDataStorePin)->WriteText(text.data());
 }
@@ -82,12 +84,14 @@ void GuiModule::WriteLevelPin(int32_t switchIndex) {
 }
 
 // A window reaching past switch 64 starts earlier; the corrected start is
-// written back to its pin, and the echo of that write is our own.
+// written back to its pin when the pin holds another, so that the echo of
+// that write, now or later, ends here.
 void GuiModule::SetWindow(int32_t displayStart, int32_t levelCount) {
     m_displayStart = ClampInt(displayStart, 0, kSwitchCount - 1);
     m_levelCount = ClampInt(levelCount, 1, kSwitchCount);
     if (m_displayStart + m_levelCount < kSwitchCount) return;
     m_displayStart = kSwitchCount - m_levelCount;
+    if (PinRef(kDisplayStartPin)->ReadInt() == m_displayStart) return;
     platform::OwnWrites::Scope writing(m_ignorePinChanges);
     PinRef(kDisplayStartPin)->WriteInt(m_displayStart);
 }
@@ -198,7 +202,9 @@ void GuiModule::OnGuiPinChanged(SEGuiPinRef* pin) {
         CurrentSwitches()[index - kFirstLevelPin] = PinRef(index)->ReadFloat() != 0.0f ? kSwitchOn : kSwitchOff;
         m_presetDirty = true;
     } else if (index == kDataStorePin) {
-        LoadDataStore();
+        // The text this object holds already is its own write coming back
+        // late; loading it would undo the edits made since.
+        if (PinRef(index)->ReadText() != m_knownText) LoadDataStore();
     } else if (m_background.OnPinChanged(*this, index) || m_box.OnPinChanged(*this, index)) {
         // the colour's forms are rebuilt
     } else if (index == kDisplayStartPin) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "lattix_pins.h"
 #include "platform/draw/gdiplus_objects.h"
@@ -45,6 +46,7 @@ private:
 
     platform::gp::Session m_gdiplus;
     SwitchStore m_switchStore;
+    std::string m_knownText;  // "Data_Store" as this object last wrote or read it
     int32_t m_currentPreset = 0;
     platform::PinColour m_background{{kBackgroundRedPin, kBackgroundRedPin + 1, kBackgroundRedPin + 2,
                                       kBackgroundRedPin + 3},

@@ -333,6 +333,23 @@ TEST_F(SwitchGrid, AnEditReachesTheStoreAtThePaintAndThenTheOutputs) {
     EXPECT_TRUE(LevelsOn().empty());
 }
 
+// A host that reports the object's own writes back later: the store written
+// at a paint comes back after further edits and must not undo them.
+TEST_F(SwitchGrid, ALateEchoOfTheStoredTextKeepsLaterEdits) {
+    grid.SetEchoMode(host::EchoMode::Queued);
+    Start();
+    grid.PumpGui();
+    Click(4, 200000);
+    Paint();
+    Click(9, 300000);
+    grid.PumpGui();
+    EXPECT_EQ(LevelsOn(), (std::vector<int>{4, 9}));
+    Paint();
+    grid.PumpGui();
+    EXPECT_EQ(grid.GuiText(kDataStore), StoreWith({{0, 4}, {0, 9}}));
+    EXPECT_EQ(LevelsOn(), (std::vector<int>{4, 9}));
+}
+
 TEST_F(SwitchGrid, DoubleClicksLookAtTheTimeOnly) {
     Start();
     Click(10, 200000);
@@ -421,6 +438,26 @@ TEST_F(SwitchGrid, TheShownWindowStaysWithinTheSwitches) {
     grid.DrawArea() = SEDrawArea{0, 0};
     Click(0, 300000);
     EXPECT_EQ(LevelsOn(), (std::vector<int>{0, 58}));
+}
+
+// However the host reports the correction's write back, it is written once.
+TEST_F(SwitchGrid, TheWindowCorrectionIsWrittenOnceWhateverTheEcho) {
+    for (host::EchoMode mode : {host::EchoMode::Immediate, host::EchoMode::Queued, host::EchoMode::None}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        host::Host h;
+        host::ModuleInstance& m = h.Add("QV_GUI_Lattix_x8");
+        m.SetEchoMode(mode);
+        m.StartGui();
+        m.SetGuiInt(kLevelsShown, 8);
+        m.PumpGui();
+        m.ClearRecords();
+        m.SetGuiInt(kDisplayStart, 59);
+        m.PumpGui();
+        EXPECT_EQ(m.GuiInt(kDisplayStart), 56);
+        int writes = 0;
+        for (const host::Request& r : m.GuiRequests()) writes += r.opcode == GUIREQ_SET_PIN_VALUE;
+        EXPECT_EQ(writes, 1);
+    }
 }
 
 // A pair read at start that reaches past switch 64 is shown as its correction would set it.
