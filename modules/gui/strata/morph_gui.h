@@ -83,7 +83,9 @@ public:
         if (m_ignorePinChanges.Active()) return;
         const int32_t index = pin->index;
         if (kPins.IsPresetText(index)) {
-            LoadPreset(index - kPins.firstPresetText);
+            const int32_t preset = index - kPins.firstPresetText;
+            // A text this object holds already is its own write coming back late.
+            if (PinRef(index)->ReadText() != m_knownText[preset]) LoadPreset(preset);
         } else if (kPins.IsLevelName(index)) {
             m_levelNames[index - kPins.firstLevelName] = PinRef(index)->ReadText();
             m_redraw.Request(*this);
@@ -91,9 +93,14 @@ public:
         } else if (kPins.IsLevel(index)) {
             if (m_writingLevelPins.Active() || !IsPreset(m_editPreset)) return;
             const int32_t level = index - kPins.firstLevel;
-            m_levels[m_editPreset][level] = FromVolts(PinRef(index)->ReadFloat());
-            m_lastEditedLevel = level;
-            m_presetDirty = 2;
+            const float value = FromVolts(PinRef(index)->ReadFloat());
+            // The same value is no edit: a late echo of this object's own
+            // write, or the notice of a drag step, which is pending already.
+            if (!SameBits(value, m_levels[m_editPreset][level])) {
+                m_levels[m_editPreset][level] = value;
+                m_lastEditedLevel = level;
+                m_presetDirty = 2;
+            }
         } else {
             OnSettingChanged(index);
         }
@@ -167,6 +174,7 @@ public:
 
 private:
     static bool IsPreset(int32_t preset) { return preset >= 0 && preset < Presets; }
+    static bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
     int32_t ReadInt(int32_t pin) { return PinRef(pin)->ReadInt(); }
 
@@ -205,12 +213,14 @@ private:
 
     void StorePreset(int32_t preset) {
         const PresetText text = EncodePresetText(m_levels[preset]);
+        m_knownText[preset] = text.chars;
         platform::OwnWrites::Scope writing(m_ignorePinChanges);
         PinRef(kPins.firstPresetText + preset)->WriteText(text.chars);
     }
 
     void LoadPreset(int32_t preset) {
         const std::string text = PinRef(kPins.firstPresetText + preset)->ReadText();
+        m_knownText[preset] = text;
         if (DecodePresetText(text.c_str(), m_levels[preset])) {
             if (preset != m_editPreset) return;
             ShowEditPreset(false);
@@ -276,6 +286,7 @@ private:
 
     platform::gp::Session m_gdiplus;
     float m_levels[Presets][kLevels] = {};
+    std::string m_knownText[Presets];  // each "ES" text as last read or written here
     int32_t m_editPreset = 0;
     std::string m_levelNames[kLevels];
     platform::PinColour m_background{{kPins.backgroundRed, kPins.backgroundRed + 1, kPins.backgroundRed + 2,
