@@ -160,11 +160,22 @@ public:
         m_redraw.Painted();
         if (area == nullptr) return;
         const float* levels = m_levels[IsPreset(m_editPreset) ? m_editPreset : 0];
-        MorphPanelState state{levels,          m_fxMode,         m_displayMode,     m_highlightMode,
-                              m_displayStart,  m_levelCount,     m_highlightLevel,  m_dragLevel,
-                              m_lastEditedLevel, m_shading.x,    m_shading.y,       &m_background,
-                              &m_bars,         &m_text,          &m_highlight,      &m_shadingColour,
-                              std::string()};
+        MorphPanelState state;
+        state.levels = levels;
+        state.fxMode = m_fxMode;
+        state.displayMode = m_displayMode;
+        state.highlightMode = m_highlightMode;
+        state.displayStart = m_displayStart;
+        state.levelCount = m_levelCount;
+        state.highlightLevel = m_highlightLevel;
+        state.dragLevel = m_dragLevel;
+        state.shadingX = m_shading.x;
+        state.shadingY = m_shading.y;
+        state.background = &m_background;
+        state.bars = &m_bars;
+        state.text = &m_text;
+        state.highlight = &m_highlight;
+        state.shading = &m_shadingColour;
         if (m_lastEditedLevel >= 0 && m_lastEditedLevel < kLevels) {
             state.textLine = MorphTextLine(kChoosesPresets ? m_editPreset : -1, m_lastEditedLevel,
                                            m_levelNames[m_lastEditedLevel], levels[m_lastEditedLevel]);
