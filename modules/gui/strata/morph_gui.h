@@ -112,6 +112,7 @@ public:
     }
 
     void OnPointerDown(SEDrawArea* area, int32_t, POINT point) override {
+        if (area == nullptr) return;
         m_geometry.areaHeight = area->height;
         const LevelWindow window = ShownLevels(m_displayStart, m_levelCount);
         if (window.count == 0) return;  // no level to take hold of
@@ -132,7 +133,7 @@ public:
     }
 
     void OnPointerMove(SEDrawArea* area, int32_t keyFlags, POINT point) override {
-        if (!IsMouseCaptured(area)) return;
+        if (area == nullptr || !IsMouseCaptured(area)) return;
         m_geometry.areaHeight = area->height;
         m_geometry.areaWidth = area->width;
         float step;

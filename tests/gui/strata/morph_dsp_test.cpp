@@ -233,6 +233,21 @@ TEST(MorphDspSingle, FollowsItsOnePresetAndNeverSendsAPresetNumber) {
     EXPECT_EQ(messages, (std::vector<int32_t>{-1, 0x0004FFFF}));  // the start's OFF, then level 5
 }
 
+TEST(MorphDspEight, FollowsOnlyItsEightPresets) {
+    host::Host host(44100.0f, kBlock);
+    host::ModuleInstance& module = host.Add(kX8);
+    module.SetGuiText(7, PresetText({0.9f}), false);
+    module.StartDsp();
+    host.Run(kBlock);
+    const int32_t userPreset = 10, firstOutput = 13;
+    module.SetInput(userPreset, 8);  // beyond the bank
+    host.Run(kBlock);
+    EXPECT_EQ(module.Output(firstOutput).back(), 0.0f);
+    module.SetInput(userPreset, 7);
+    host.Run(kBlock);
+    EXPECT_EQ(module.Output(firstOutput).back(), 0.9f);
+}
+
 TEST(MorphBuilds, DescribeTheirPinsAndNames) {
     struct Build {
         const char* name;

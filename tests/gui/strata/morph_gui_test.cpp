@@ -212,3 +212,24 @@ TEST(MorphGuiSingle, StartsOnItsOnePresetAndKeepsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MorphGuiEight, SelectsAndCopiesOnlyItsEightPresets) {
+    host::Host host;
+    host::ModuleInstance& module = host.Add(morph_test::kX8);
+    module.SetGuiText(7, morph_test::PresetText(morph_test::OneLevel(0, 0.4f)), false);
+    module.StartGui(false);
+    const int32_t edit = 29, copy = 30, firstLevel = 31;
+    module.SetGuiInt(edit, 7);
+    EXPECT_NEAR(module.GuiFloat(firstLevel), 4.0f, 1e-6f);
+    module.SetGuiInt(edit, 8);  // beyond the bank
+    EXPECT_NEAR(module.GuiFloat(firstLevel), 4.0f, 1e-6f);
+    module.SetGuiInt(edit, 0);
+    module.SetGuiInt(copy, 8);
+    EXPECT_EQ(module.GuiFloat(firstLevel), 0.0f);
+    module.SetGuiInt(copy, 7);
+    EXPECT_EQ(module.GuiText(0), module.GuiText(7));
+}
+
+}  // namespace
