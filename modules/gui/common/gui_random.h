@@ -14,6 +14,13 @@ struct GuiRandomWords {
     uint32_t zeroSubstitute;  // replaces a wordA of 0 after seeding
 };
 
+// The deliverables' own starting words.
+constexpr GuiRandomWords kSwitchGridRandomWords{0x65324701u, 0x89EFABCDu, 0xAB89EFCDu};  // QV_GUI_Lattix_x8
+constexpr GuiRandomWords kResetRandomWords{0xABEF89CDu, 0x42053167u, 0xA9EB8FCDu};       // QV_GUI_Tamblor
+
+// A module keeps one for the whole library, e.g.
+//   GuiRandom& Random() { static GuiRandom random(kSwitchGridRandomWords); return random; }
+// and calls Seed() in every GuiModule::OnGuiStart, right after the base start.
 class GuiRandom {
 public:
     explicit constexpr GuiRandom(GuiRandomWords start)

@@ -83,7 +83,9 @@ public:
         if (m_ignorePinChanges.Active()) return;
         const int32_t index = pin->index;
         if (kPins.IsPresetText(index)) {
-            LoadPreset(index - kPins.firstPresetText);
+            const int32_t preset = index - kPins.firstPresetText;
+            // A text this object holds already is its own write coming back late.
+            if (PinRef(index)->ReadText() != m_knownText[preset]) LoadPreset(preset);
         } else if (kPins.IsLevelName(index)) {
             m_levelNames[index - kPins.firstLevelName] = PinRef(index)->ReadText();
             m_redraw.Request(*this);
@@ -91,9 +93,14 @@ public:
         } else if (kPins.IsLevel(index)) {
             if (m_writingLevelPins.Active() || !IsPreset(m_editPreset)) return;
             const int32_t level = index - kPins.firstLevel;
-            m_levels[m_editPreset][level] = FromVolts(PinRef(index)->ReadFloat());
-            m_lastEditedLevel = level;
-            m_presetDirty = 2;
+            const float value = FromVolts(PinRef(index)->ReadFloat());
+            // The same value is no edit: a late echo of this object's own
+            // write, or the notice of a drag step, which is pending already.
+            if (!SameBits(value, m_levels[m_editPreset][level])) {
+                m_levels[m_editPreset][level] = value;
+                m_lastEditedLevel = level;
+                m_presetDirty = 2;
+            }
         } else {
             OnSettingChanged(index);
         }
@@ -105,6 +112,7 @@ public:
     }
 
     void OnPointerDown(SEDrawArea* area, int32_t, POINT point) override {
+        if (area == nullptr) return;
         m_geometry.areaHeight = area->height;
         const LevelWindow window = ShownLevels(m_displayStart, m_levelCount);
         if (window.count == 0) return;  // no level to take hold of
@@ -125,7 +133,7 @@ public:
     }
 
     void OnPointerMove(SEDrawArea* area, int32_t keyFlags, POINT point) override {
-        if (!IsMouseCaptured(area)) return;
+        if (area == nullptr || !IsMouseCaptured(area)) return;
         m_geometry.areaHeight = area->height;
         m_geometry.areaWidth = area->width;
         float step;
@@ -153,11 +161,22 @@ public:
         m_redraw.Painted();
         if (area == nullptr) return;
         const float* levels = m_levels[IsPreset(m_editPreset) ? m_editPreset : 0];
-        MorphPanelState state{levels,          m_fxMode,         m_displayMode,     m_highlightMode,
-                              m_displayStart,  m_levelCount,     m_highlightLevel,  m_dragLevel,
-                              m_lastEditedLevel, m_shading.x,    m_shading.y,       &m_background,
-                              &m_bars,         &m_text,          &m_highlight,      &m_shadingColour,
-                              std::string()};
+        MorphPanelState state;
+        state.levels = levels;
+        state.fxMode = m_fxMode;
+        state.displayMode = m_displayMode;
+        state.highlightMode = m_highlightMode;
+        state.displayStart = m_displayStart;
+        state.levelCount = m_levelCount;
+        state.highlightLevel = m_highlightLevel;
+        state.dragLevel = m_dragLevel;
+        state.shadingX = m_shading.x;
+        state.shadingY = m_shading.y;
+        state.background = &m_background;
+        state.bars = &m_bars;
+        state.text = &m_text;
+        state.highlight = &m_highlight;
+        state.shading = &m_shadingColour;
         if (m_lastEditedLevel >= 0 && m_lastEditedLevel < kLevels) {
             state.textLine = MorphTextLine(kChoosesPresets ? m_editPreset : -1, m_lastEditedLevel,
                                            m_levelNames[m_lastEditedLevel], levels[m_lastEditedLevel]);
@@ -167,6 +186,7 @@ public:
 
 private:
     static bool IsPreset(int32_t preset) { return preset >= 0 && preset < Presets; }
+    static bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
     int32_t ReadInt(int32_t pin) { return PinRef(pin)->ReadInt(); }
 
@@ -205,12 +225,14 @@ private:
 
     void StorePreset(int32_t preset) {
         const PresetText text = EncodePresetText(m_levels[preset]);
+        m_knownText[preset] = text.chars;
         platform::OwnWrites::Scope writing(m_ignorePinChanges);
         PinRef(kPins.firstPresetText + preset)->WriteText(text.chars);
     }
 
     void LoadPreset(int32_t preset) {
         const std::string text = PinRef(kPins.firstPresetText + preset)->ReadText();
+        m_knownText[preset] = text;
         if (DecodePresetText(text.c_str(), m_levels[preset])) {
             if (preset != m_editPreset) return;
             ShowEditPreset(false);
@@ -276,6 +298,7 @@ private:
 
     platform::gp::Session m_gdiplus;
     float m_levels[Presets][kLevels] = {};
+    std::string m_knownText[Presets];  // each "ES" text as last read or written here
     int32_t m_editPreset = 0;
     std::string m_levelNames[kLevels];
     platform::PinColour m_background{{kPins.backgroundRed, kPins.backgroundRed + 1, kPins.backgroundRed + 2,

@@ -42,7 +42,6 @@ struct MorphPanelState {
     int32_t levelCount;
     int32_t highlightLevel;
     int32_t dragLevel;
-    int32_t lastEditedLevel;
     int32_t shadingX;
     int32_t shadingY;
     const platform::PinColour* background;
@@ -50,7 +49,7 @@ struct MorphPanelState {
     const platform::PinColour* text;
     const platform::PinColour* highlight;
     const platform::PinColour* shading;
-    std::string textLine;  // empty: none
+    std::string textLine;  // the line for the level edited last; empty: none
 };
 
 // The line for level `level` (0-15) of preset `preset` (-1: a build without

@@ -9,7 +9,7 @@ namespace {
 
 using gui_common::GuiRandom;
 
-constexpr gui_common::GuiRandomWords kSwitchGridWords{0x65324701u, 0x89EFABCDu, 0xAB89EFCDu};
+constexpr gui_common::GuiRandomWords kSwitchGridWords = gui_common::kSwitchGridRandomWords;
 
 TEST(GuiRandom, SeedsFromTheTickAndSteps) {
     GuiRandom random(kSwitchGridWords);
