@@ -14,7 +14,7 @@ constexpr uint32_t kDoubleClickMs = 250;
 
 // One generator for every switch grid in the process.
 gui_common::GuiRandom& SwitchRandom() {
-    static gui_common::GuiRandom random({0x65324701u, 0x89EFABCDu, 0xAB89EFCDu});
+    static gui_common::GuiRandom random(gui_common::kSwitchGridRandomWords);
     return random;
 }
 

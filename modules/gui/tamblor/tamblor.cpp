@@ -30,7 +30,7 @@ constexpr int32_t kDefaultDoubleClickMs = 200;
 
 // One generator for every instance in the process.
 gui_common::GuiRandom& TamblorRandom() {
-    static gui_common::GuiRandom random({0xABEF89CDu, 0x42053167u, 0xA9EB8FCDu});
+    static gui_common::GuiRandom random(gui_common::kResetRandomWords);
     return random;
 }
 
