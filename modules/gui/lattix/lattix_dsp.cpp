@@ -1,0 +1,107 @@
+#include "lattix_dsp.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "lattix_labels.h"
+
+namespace lattix {
+
+Module::Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(callback, hostReserved) {
+    std::memset(m_outputState, kSwitchOff, sizeof m_outputState);
+}
+
+bool Module::DescribePin(int32_t index, SEPinProperties* properties) {
+    if (index < 0 || index > kLastPin) return false;
+    properties->label = PinLabel(index);
+    properties->direction = DR_INPUT;
+    properties->flags = IO_UI_COMMUNICATION;
+    if (index == kDataStorePin) {
+        properties->variable = &m_dataStoreText;
+        properties->datatype = DT_STRING;
+        properties->flags = IO_UI_AND_DSP | IO_UI_COMMUNICATION | IO_PRIVATE;
+    } else if (index == kPresetPin) {
+        properties->variable = &m_presetChoice;
+        properties->datatype = DT_CHOICE;
+        properties->extraText = PresetList();
+        properties->flags = 0;
+    } else if (index < kBackgroundRedPin) {
+        properties->variable = &m_outputBuffers[index - kFirstSwitchOutputPin];
+        properties->direction = DR_OUT;
+        properties->datatype = DT_FSAMPLE;
+        properties->flags = 0;
+    } else if (index == kDisplayStartPin) {
+        properties->datatype = DT_CHOICE;
+        properties->extraText = DisplayStartList();
+    } else if (index == kLevelsDisplayedPin) {
+        properties->datatype = DT_CHOICE;
+        properties->extraText = LevelsDisplayedList();
+    } else if (index < kFirstLevelPin) {
+        properties->datatype = DT_INT32;  // colour channels
+    } else {
+        properties->datatype = DT_FLOAT32;
+    }
+    return true;
+}
+
+void Module::OnStart() {
+    SEModule_base::OnStart();
+    m_blockSize = CurrentBlockSize();
+    for (int32_t i = 0; i < kSwitchCount; ++i) m_outputPins[i] = PinAt(kFirstSwitchOutputPin + i);
+    ChooseProcessFunction(&Module::ProcessSwitches);
+    m_switchStore.Clear();
+    std::memset(m_outputState, kSwitchOff, sizeof m_outputState);
+    m_currentPreset = 0;
+    m_switchState = kIdle;
+}
+
+void Module::OnPinStatus(SEPin* pin) {
+    const int32_t slot = pin->Index();
+    if (slot == kDataStoreSlot) {
+        if (m_dataStoreText == nullptr) return;
+        RewriteOutputsInFlight();
+        LoadDataStore();
+        m_switchState = kChangePending;
+    } else if (slot == kPresetSlot) {
+        RewriteOutputsInFlight();
+        m_currentPreset = PresetInRange(m_presetChoice);
+        SendToGui(m_currentPreset, 0, nullptr);
+        m_switchState = kChangePending;
+    }
+    m_sleepCountdown = m_blockSize;
+}
+
+void Module::LoadDataStore() { m_switchStore.Load(m_dataStoreText); }
+
+// A change that arrives while the previous one is still being written: the
+// outputs it was moving hold part old, part new samples in their buffers, so
+// they are written again whatever the new target is.
+void Module::RewriteOutputsInFlight() {
+    if (m_switchState != kChangeOutput) return;
+    const char* target = m_switchStore.Preset(m_currentPreset);
+    for (int32_t i = 0; i < kSwitchCount; ++i)
+        if (target[i] != m_outputState[i]) m_outputState[i] = kRewrite;
+}
+
+void Module::ProcessSwitches(int32_t bufferOffset, int32_t sampleFrames) {
+    if (m_switchState == kIdle) return;
+    const char* target = m_switchStore.Preset(m_currentPreset);
+    if (m_switchState == kChangePending) {
+        const uint32_t clock = SampleClock();
+        for (int32_t i = 0; i < kSwitchCount; ++i)
+            if (target[i] != m_outputState[i] && m_outputPins[i]) m_outputPins[i]->SendStatus(clock, PS_ONE_CHANGE);
+        m_switchState = kChangeOutput;
+    }
+    for (int32_t i = 0; i < kSwitchCount; ++i) {
+        if (target[i] == m_outputState[i] || m_outputBuffers[i] == nullptr) continue;
+        const float value = static_cast<float>(static_cast<signed char>(target[i])) - 1.0f;
+        std::fill_n(m_outputBuffers[i] + bufferOffset, sampleFrames, value);
+    }
+    m_sleepCountdown -= sampleFrames;
+    if (m_sleepCountdown > 0) return;
+    SleepProcess();
+    m_switchState = kIdle;
+    std::memcpy(m_outputState, target, sizeof m_outputState);
+}
+
+}  // namespace lattix

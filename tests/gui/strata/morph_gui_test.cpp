@@ -1,0 +1,235 @@
+// The morph bank's GUI object through the host: start-up, loading and
+// storing the "ES" texts, selection, copy, the DSP object's messages, mouse
+// editing and pin values outside their lists.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "draw_target.h"
+#include "gui/strata/morph_test_support.h"
+#include "host.h"
+
+namespace {
+
+using namespace morph_test;
+
+class MorphGui : public ::testing::Test {
+protected:
+    MorphGui() : module(host.Add(kX32)) {}
+
+    void Paint() {
+        host::DrawTarget target(module.DrawArea().width, module.DrawArea().height);
+        module.Draw(target.Dc());
+    }
+
+    float Shown(int32_t level) const { return module.GuiFloat(kFirstLevel + level); }
+    Levels Stored(int32_t preset) const { return LevelsOf(module.GuiText(preset)); }
+
+    host::Host host;
+    host::ModuleInstance& module;
+};
+
+TEST_F(MorphGui, AFreshModuleStoresEmptyPresetsAndItsDefaults) {
+    module.StartGui(false);
+    for (int32_t preset = 0; preset < 32; ++preset) EXPECT_EQ(module.GuiText(preset), std::string(80, '\x01'));
+    EXPECT_EQ(module.GuiInt(kLevelsDisplayed), 16);
+    EXPECT_EQ(module.GuiInt(kCopyFrom), -1);
+    EXPECT_EQ(module.GuiInt(kShadingX), 100);
+    EXPECT_EQ(module.GuiInt(kShadingY), 100);
+    EXPECT_EQ(module.PanelWidth(), 200);
+    EXPECT_EQ(module.PanelHeight(), 100);
+    EXPECT_EQ(module.WindowOption(), 1);
+}
+
+TEST_F(MorphGui, ARestoredEditPresetIsShownInVolts) {
+    module.SetGuiText(3, PresetText(OneLevel(0, 1.0f)), false);
+    module.SetGuiText(4, PresetText(OneLevel(5, -0.25f)), false);
+    module.SetGuiInt(kEditPreset, 3, false);
+    module.StartGui(true);
+    EXPECT_EQ(Shown(0), 10.0f);
+    for (int32_t level = 1; level < 16; ++level) EXPECT_EQ(Shown(level), 0.0f);
+    EXPECT_EQ(module.GuiText(3), PresetText(OneLevel(0, 1.0f)));  // a loaded text is not rewritten
+    module.SetGuiInt(kEditPreset, 4);
+    EXPECT_EQ(Shown(5), -2.5f);
+    EXPECT_EQ(Shown(0), 0.0f);
+}
+
+TEST_F(MorphGui, AStoredSelectionBeyondTheBankShowsTheFirstPreset) {
+    module.SetGuiText(0, PresetText(OneLevel(2, 0.5f)), false);
+    module.SetGuiInt(kEditPreset, 77, false);
+    module.StartGui(true);
+    EXPECT_EQ(Shown(2), 5.0f);
+    module.SetGuiFloat(kFirstLevel + 2, 1.0f);
+    EXPECT_NEAR(Stored(0)[2], 0.1f, 1e-7f);
+}
+
+TEST_F(MorphGui, AnEditedLevelPinIsStoredInItsPresetsText) {
+    module.StartGui(false);
+    module.SetGuiInt(kEditPreset, 2);
+    module.SetGuiFloat(kFirstLevel + 2, 2.5f);
+    EXPECT_EQ(Stored(2)[2], 0.25f);
+    EXPECT_EQ(Stored(0)[2], 0.0f);
+    module.SetGuiFloat(kFirstLevel + 4, INFINITY);  // no number: stored as 0
+    EXPECT_EQ(Stored(2)[4], 0.0f);
+}
+
+TEST_F(MorphGui, ANewTextOfThePresetShownReplacesItsLevels) {
+    module.StartGui(false);
+    module.SetGuiText(0, PresetText(OneLevel(7, 0.3f)));
+    EXPECT_NEAR(Shown(7), 3.0f, 1e-6f);
+    module.SetGuiText(0, std::string("\x01\x01\x01\x7d", 4));  // cut short: missing bits are 0
+    EXPECT_NEAR(Shown(0), 0.0f, 1e-20f);
+    EXPECT_EQ(Shown(7), 0.0f);
+    module.SetGuiText(0, "");  // empty: all 0, written back in full
+    EXPECT_EQ(module.GuiText(0), std::string(80, '\x01'));
+}
+
+TEST_F(MorphGui, CopiesAnotherPresetIntoTheEditPreset) {
+    module.SetGuiText(5, PresetText({0.1f, 0.2f, 0.3f}), false);
+    module.StartGui(false);
+    module.SetGuiInt(kCopyFrom, 5);
+    EXPECT_EQ(module.GuiText(0), module.GuiText(5));
+    EXPECT_EQ(module.GuiInt(kCopyFrom), -1);
+    EXPECT_NEAR(Shown(2), 3.0f, 1e-6f);
+    for (int32_t outside : {-1, 32, 1000}) module.SetGuiInt(kCopyFrom, outside);
+    module.SetGuiInt(kEditPreset, 40);
+    EXPECT_EQ(module.GuiText(0), module.GuiText(5));
+    EXPECT_NEAR(Shown(2), 3.0f, 1e-6f);
+}
+
+TEST_F(MorphGui, TheShownWindowIsHeldWithinSixteenLevels) {
+    module.StartGui(false);
+    module.SetGuiInt(kLevelsDisplayed, 8);
+    module.SetGuiInt(kDisplayStart, 11);
+    EXPECT_EQ(module.GuiInt(kDisplayStart), 8);
+    module.SetGuiInt(kDisplayStart, 8);  // fits: left as it is
+    EXPECT_EQ(module.GuiInt(kDisplayStart), 8);
+    module.SetGuiInt(kLevelsDisplayed, 12);
+    EXPECT_EQ(module.GuiInt(kDisplayStart), 4);
+}
+
+TEST_F(MorphGui, FollowsTheDspObjectsPresetAndHighlightMessages) {
+    module.SetGuiText(7, PresetText(OneLevel(1, 0.6f)), false);
+    module.StartDsp();
+    module.StartGui(false);
+    host.Run(64);
+    module.SetInput(kUserPreset, 7);
+    host.Run(64);
+    EXPECT_EQ(module.GuiInt(kEditPreset), 7);
+    EXPECT_NEAR(Shown(1), 6.0f, 1e-6f);
+    module.GuiCommand(GUICMD_DSP_MESSAGE, 0, 32);  // beyond the bank: not a preset
+    module.GuiCommand(GUICMD_DSP_MESSAGE, 0, -5);
+    EXPECT_EQ(module.GuiInt(kEditPreset), 7);
+}
+
+TEST_F(MorphGui, DraggingALevelWithControlMovesItByHundredThousandths) {
+    module.StartGui(false);
+    Paint();
+    module.PointerDown(30, 50);  // 16 columns of 12.5 pixels: level 3
+    module.PointerMove(30, 47, KEY_CONTROL_FLAG);
+    EXPECT_NEAR(Shown(2), 0.0003f, 1e-7f);
+    EXPECT_NEAR(Stored(0)[2], 0.00003f, 1e-9f);
+    module.PointerUp(30, 47);
+    EXPECT_FALSE(module.MouseCaptured());
+}
+
+TEST_F(MorphGui, DraggingStepsByTheShownRangeAndTheResolution) {
+    struct Case {
+        int32_t resolution;
+        int32_t keys;
+        float perPixel;
+    };
+    const Case cases[] = {{0, 0, 0.01f}, {1, 0, 0.0005f}, {0, KEY_SHIFT_FLAG, 0.0005f}, {2, 0, 0.00001f}};
+    for (const Case& c : cases) {
+        host::Host h;
+        host::ModuleInstance& m = h.Add(kX32);
+        m.StartGui(false);
+        m.SetGuiInt(kEditResolution, c.resolution);
+        host::DrawTarget target(200, 100);
+        m.Draw(target.Dc());  // the range shown: 0 to 1 over 100 pixels
+        m.PointerDown(190, 50);
+        m.PointerMove(190, 40, c.keys);
+        EXPECT_NEAR(m.GuiFloat(kFirstLevel + 15), 10 * 10 * c.perPixel, 1e-5f) << c.resolution << "," << c.keys;
+        m.PointerMove(190, 45, c.keys);  // down again
+        EXPECT_NEAR(m.GuiFloat(kFirstLevel + 15), 5 * 10 * c.perPixel, 1e-5f);
+    }
+}
+
+TEST_F(MorphGui, PressesOutsideTheColumnsHoldToTheShownLevels) {
+    module.StartGui(false);
+    module.SetGuiInt(kLevelsDisplayed, 4);
+    module.SetGuiInt(kDisplayStart, 2);
+    Paint();
+    module.PointerDown(5000, 50);
+    module.PointerMove(5000, 40);
+    EXPECT_GT(Shown(5), 0.0f);  // the last shown level, not one beyond
+    module.PointerUp(0, 0);
+    module.PointerDown(-300, 50);
+    module.PointerMove(-300, 40);
+    EXPECT_GT(Shown(2), 0.0f);
+    module.PointerUp(0, 0);
+    for (int32_t level : {0, 1, 6, 15}) EXPECT_EQ(Shown(level), 0.0f) << level;
+}
+
+TEST_F(MorphGui, RedrawRequestsAreCoalescedAndOwnWritesIgnored) {
+    module.StartGui(false);
+    const int32_t afterStart = module.RedrawRequests();
+    EXPECT_LE(afterStart, 1);
+    Paint();
+    module.ResetRedrawRequests();
+    module.SetGuiInt(kBarsRed, 10);
+    module.SetGuiInt(kBarsRed + 1, 20);
+    module.SetGuiFloat(kFirstLevel, 1.0f);
+    EXPECT_EQ(module.RedrawRequests(), 1);
+    Paint();
+    module.SetGuiInt(kFxMode, 1);
+    EXPECT_EQ(module.RedrawRequests(), 2);
+}
+
+TEST_F(MorphGui, QueuedEchoesOfItsOwnWritesChangeNothing) {
+    module.SetEchoMode(host::EchoMode::Queued);
+    module.SetGuiText(1, PresetText(OneLevel(0, 0.5f)), false);
+    module.SetGuiInt(kEditPreset, 1, false);
+    module.StartGui(true);
+    module.PumpGui();
+    EXPECT_EQ(Shown(0), 5.0f);
+    EXPECT_EQ(Stored(1)[0], 0.5f);
+    for (int32_t preset = 2; preset < 32; ++preset) EXPECT_EQ(module.GuiText(preset), std::string(80, '\x01'));
+}
+
+TEST(MorphGuiSingle, StartsOnItsOnePresetAndKeepsIt) {
+    host::Host host;
+    host::ModuleInstance& module = host.Add(kSingle);
+    module.SetGuiText(0, PresetText(OneLevel(4, 0.2f)), false);
+    module.StartGui(true);
+    EXPECT_NEAR(module.GuiFloat(20 + 4), 2.0f, 1e-6f);  // levels from pin 20
+    EXPECT_EQ(module.GuiInt(39), 16);                     // "# Levels Displayed"
+    module.GuiCommand(GUICMD_DSP_MESSAGE, 0, 3);         // no other preset to show
+    module.SetGuiFloat(20 + 4, 1.0f);
+    EXPECT_NEAR(LevelsOf(module.GuiText(0))[4], 0.1f, 1e-7f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MorphGuiEight, SelectsAndCopiesOnlyItsEightPresets) {
+    host::Host host;
+    host::ModuleInstance& module = host.Add(morph_test::kX8);
+    module.SetGuiText(7, morph_test::PresetText(morph_test::OneLevel(0, 0.4f)), false);
+    module.StartGui(false);
+    const int32_t edit = 29, copy = 30, firstLevel = 31;
+    module.SetGuiInt(edit, 7);
+    EXPECT_NEAR(module.GuiFloat(firstLevel), 4.0f, 1e-6f);
+    module.SetGuiInt(edit, 8);  // beyond the bank
+    EXPECT_NEAR(module.GuiFloat(firstLevel), 4.0f, 1e-6f);
+    module.SetGuiInt(edit, 0);
+    module.SetGuiInt(copy, 8);
+    EXPECT_EQ(module.GuiFloat(firstLevel), 0.0f);
+    module.SetGuiInt(copy, 7);
+    EXPECT_EQ(module.GuiText(0), module.GuiText(7));
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The double-click reset and randomiser through the host: trigger edges to
+// messages, the GUI's answers, and double-clicks on "Mouse Down" by the tick count.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host.h"
+#include "platform/kernel/test_hooks_provider.h"
+
+namespace {
+
+constexpr int32_t kRandomSlot = 0;
+constexpr int32_t kResetSlot = 1;
+constexpr int32_t kMemoriseSlot = 2;
+constexpr int32_t kResetValue = 3;
+constexpr int32_t kDoubleClickTime = 4;
+constexpr int32_t kMouseDown = 5;
+constexpr int32_t kAnimation = 6;
+
+class ResetRandomiser : public ::testing::Test {
+protected:
+    ResetRandomiser() : host(44100.0f, 64), module(host.Add("QV_GUI_Tamblor")) {}
+    ~ResetRandomiser() override { platform::testing::ReleaseTickCount(); }
+
+    void Start() {
+        module.StartDsp();
+        module.StartGui();
+        host.Run(64);
+        module.ClearRecords();
+    }
+
+    // The values of the messages the DSP object sent since the last clear.
+    std::vector<int32_t> Messages() const {
+        std::vector<int32_t> values;
+        for (const host::Request& r : module.DspRequests())
+            if (r.opcode == DSPREQ_SEND_TO_GUI) values.push_back(r.value);
+        return values;
+    }
+
+    void PressAt(uint32_t tick) {
+        platform::testing::SetTickCount(tick);
+        module.SetGuiInt(kMouseDown, 1);
+        module.SetGuiInt(kMouseDown, 0);
+    }
+
+    host::Host host;
+    host::ModuleInstance& module;
+};
+
+TEST_F(ResetRandomiser, DescribesItselfAndItsPins) {
+    const SEModuleDescriptor& d = module.Descriptor();
+    EXPECT_STREQ(d.moduleName, "QV_GUI_Tamblor");
+    EXPECT_STREQ(d.uniqueId, "GUI_Tamblor_QV2010");
+    EXPECT_EQ(std::string(d.aboutText).rfind("GUI Tamblor\nVer:3.00", 0), 0u);
+    EXPECT_EQ(d.moduleFlags, 0);
+    EXPECT_EQ(d.guiFlags, 0);
+    EXPECT_EQ(d.sdkVersion, 2240);
+    struct Expected {
+        const char* label;
+        int32_t direction;
+        int32_t datatype;
+        int32_t flags;
+        const char* initial;  // null: none
+        int32_t slot;
+    } expected[] = {
+        {"Random Trigger (button)", DR_INPUT, DT_FSAMPLE, 0, "0", 0},
+        {"Reset Trigger (button)", DR_INPUT, DT_FSAMPLE, 0, "0", 1},
+        {"Memorise Setting->Reset (button)", DR_INPUT, DT_FSAMPLE, 0, "0", 2},
+        {"Reset Value", DR_INPUT, DT_FLOAT32, 0x10400, nullptr, -1},
+        {"DblClick Time(ms)", DR_INPUT, DT_INT32, 0x400, nullptr, -1},
+        {"Mouse Down", DR_OUT, DT_SWITCH, 0x400, nullptr, -1},
+        {"Animation", DR_OUT, DT_FLOAT32, 0x400, nullptr, -1},
+    };
+    ASSERT_EQ(module.Pins().size(), 7u);
+    for (size_t i = 0; i < 7; ++i) {
+        SCOPED_TRACE(expected[i].label);
+        const host::PinInfo& pin = module.Pin(static_cast<int32_t>(i));
+        EXPECT_EQ(pin.label, expected[i].label);
+        EXPECT_EQ(pin.direction, expected[i].direction);
+        EXPECT_EQ(pin.datatype, expected[i].datatype);
+        EXPECT_EQ(pin.flags, expected[i].flags);
+        EXPECT_EQ(pin.hasInitialText, expected[i].initial != nullptr);
+        if (expected[i].initial) {
+            EXPECT_EQ(pin.initialText, expected[i].initial);
+        }
+        EXPECT_FALSE(pin.hasExtraText);
+        EXPECT_EQ(pin.slot, expected[i].slot);
+    }
+}
+
+TEST_F(ResetRandomiser, AFreshModuleTakes200MsAndOnlySleeps) {
+    Start();
+    EXPECT_EQ(module.GuiInt(kDoubleClickTime), 200);
+    EXPECT_EQ(module.PanelWidth(), 0);  // draws nothing
+    host.Run(256);
+    EXPECT_TRUE(module.Asleep());
+    EXPECT_TRUE(Messages().empty());
+    // A time set before start stays.
+    host::Host other;
+    host::ModuleInstance& kept = other.Add("QV_GUI_Tamblor");
+    kept.SetGuiInt(kDoubleClickTime, 350, false);
+    kept.StartGui(true);
+    EXPECT_EQ(kept.GuiInt(kDoubleClickTime), 350);
+}
+
+// Rises from 0 or below (-0.0 included) to above 0, one message each, at
+// every status event of the input with the sample at the event's time.
+TEST_F(ResetRandomiser, EachRisingTriggerEdgeSendsOneMessage) {
+    Start();
+    const uint32_t t = host.Clock();
+    module.SetInputAt(t + 1, kRandomSlot, 1.0);
+    module.SetInputAt(t + 2, kRandomSlot, 2.0);
+    module.SetInputAt(t + 3, kRandomSlot, 0.0);
+    module.SetInputAt(t + 4, kRandomSlot, 1.0);
+    module.SetInputAt(t + 5, kResetSlot, -0.0);
+    module.SetInputAt(t + 6, kResetSlot, 0.5);
+    module.SetInputAt(t + 7, kMemoriseSlot, -3.0);
+    module.SetInputAt(t + 8, kMemoriseSlot, 1e-30);
+    module.SetInputAt(t + 9, kMemoriseSlot, 1e-30);
+    host.Run(64);
+    EXPECT_EQ(Messages(), (std::vector<int32_t>{1, 1, 2, 3}));
+    for (const host::Request& r : module.DspRequests())
+        if (r.opcode == DSPREQ_SEND_TO_GUI) {
+            EXPECT_EQ(r.index, 0);
+        }
+}
+
+TEST_F(ResetRandomiser, AFirstEventAlreadyHighSendsAMessage) {
+    host::Host h;
+    host::ModuleInstance& m = h.Add("QV_GUI_Tamblor");
+    m.StartDsp(false);
+    m.SetInput(kResetSlot, 1.0, PS_STATIC);
+    h.Run(64);
+    int32_t sent = 0;
+    for (const host::Request& r : m.DspRequests()) sent += r.opcode == DSPREQ_SEND_TO_GUI && r.value == 2;
+    EXPECT_EQ(sent, 1);
+}
+
+TEST_F(ResetRandomiser, MemoriseChangeAndResetReturnsToTheMemorisedValue) {
+    Start();
+    module.SetGuiFloat(kAnimation, 0.75f);  // from the controlled module
+    module.SetInput(kMemoriseSlot, 1.0);
+    host.Run(64);
+    EXPECT_EQ(module.GuiFloat(kResetValue), 0.75f);
+    module.SetGuiFloat(kAnimation, 0.1f);
+    module.SetInput(kResetSlot, 1.0);
+    host.Run(64);
+    EXPECT_EQ(module.GuiFloat(kAnimation), 0.75f);
+    // A reset value from outside is the next target.
+    module.SetGuiFloat(kResetValue, 0.3f);
+    module.SetInput(kResetSlot, 0.0);
+    module.SetInput(kResetSlot, 1.0);
+    host.Run(64);
+    EXPECT_EQ(module.GuiFloat(kAnimation), 0.3f);
+}
+
+TEST_F(ResetRandomiser, RandomGivesAValueWithinZeroAndOne) {
+    Start();
+    for (int rise = 0; rise < 20; ++rise) {
+        module.SetGuiFloat(kAnimation, -5.0f);
+        module.SetInput(kRandomSlot, 0.0);
+        module.SetInput(kRandomSlot, 1.0);
+        host.Run(64);
+        const float value = module.GuiFloat(kAnimation);
+        EXPECT_GE(value, 0.0f);
+        EXPECT_LE(value, 1.0f);
+    }
+}
+
+TEST_F(ResetRandomiser, OtherMessagesAreIgnored) {
+    Start();
+    module.SetGuiFloat(kAnimation, 0.4f);
+    module.SetGuiFloat(kResetValue, 0.9f);
+    module.ClearRecords();
+    for (int32_t value : {0, 4, -1, 0x10002})
+        module.GuiCommand(GUICMD_DSP_MESSAGE, 0, value, nullptr, 0.0f);
+    EXPECT_EQ(module.CountGui(GUIREQ_SET_PIN_VALUE), 0);
+    EXPECT_EQ(module.GuiFloat(kAnimation), 0.4f);
+    EXPECT_EQ(module.GuiFloat(kResetValue), 0.9f);
+}
+
+// Presses at 0, 150 and 300 ms with 200 ms: each press starts a new
+// interval, so the second and the third reset "Animation".
+TEST_F(ResetRandomiser, PressesWithinTheDoubleClickTimeReset) {
+    Start();
+    module.SetGuiFloat(kResetValue, 0.25f);
+    struct Press {
+        uint32_t tick;
+        bool resets;
+    } presses[] = {{50000, false}, {50150, true}, {50300, true}, {50500, false}, {50699, true}};
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.tick);
+        module.SetGuiFloat(kAnimation, 0.8f);
+        PressAt(p.tick);
+        EXPECT_EQ(module.GuiFloat(kAnimation), p.resets ? 0.25f : 0.8f);
+    }
+    // Across the tick count's wrap the difference still counts.
+    PressAt(0xFFFFFFF0u);
+    module.SetGuiFloat(kAnimation, 0.8f);
+    PressAt(0x50u);
+    EXPECT_EQ(module.GuiFloat(kAnimation), 0.25f);
+}
+
+TEST_F(ResetRandomiser, ATimeOfZeroOrLessMakesNoDoubleClick) {
+    Start();
+    module.SetGuiFloat(kResetValue, 0.25f);
+    for (int32_t time : {0, -100}) {
+        SCOPED_TRACE(time);
+        module.SetGuiInt(kDoubleClickTime, time);
+        EXPECT_EQ(module.GuiInt(kDoubleClickTime), time);  // not replaced after start
+        module.SetGuiFloat(kAnimation, 0.8f);
+        PressAt(70000);
+        PressAt(70000);
+        EXPECT_EQ(module.GuiFloat(kAnimation), 0.8f);
+    }
+}
+
+}  // namespace
