@@ -153,17 +153,16 @@ public:
     }
 
 private:
+    // The box's own settings: display, brightness, shape, shading mode and percentages.
     void ReadSetting(int32_t index) {
-        const int32_t value = PinRef(index)->ReadInt();
-        switch (index) {
-        case kDisplay: m_display = value; break;
-        case kBrightness: m_brightness = value; break;
-        case kShape: m_shape = value; break;
-        case kShadingMode: m_shadingMode = value; break;
-        case kShadingX: m_shading.x = value; break;
-        case kShadingY: m_shading.y = value; break;
-        default: break;
-        }
+        int32_t* setting = index == kDisplay       ? &m_display
+                           : index == kBrightness  ? &m_brightness
+                           : index == kShape       ? &m_shape
+                           : index == kShadingMode ? &m_shadingMode
+                           : index == kShadingX    ? &m_shading.x
+                           : index == kShadingY    ? &m_shading.y
+                                                   : nullptr;
+        if (setting) *setting = PinRef(index)->ReadInt();
     }
 
     void WriteInt(int32_t index, int32_t value) { PinRef(index)->WriteInt(value); }

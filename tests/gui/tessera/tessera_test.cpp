@@ -9,6 +9,7 @@
 #include "draw_target.h"
 #include "host.h"
 #include "modules/gui/tessera/tessera_pins.h"
+#include "platform/draw/gdiplus_objects.h"
 
 #if !defined(_WIN32)
 #include "platform/draw/recording/recorder.h"
@@ -621,10 +622,23 @@ TEST_F(TesseraPixels, TheBoxedEllipseStandsOnTheSolidBackgroundAtHalfBrightness)
     EXPECT_LT(Red(target.Pixel(50, 50)), 20);
 }
 
+// A family this system has: a headless Wine may know only what fontconfig offers.
+const char* InstalledFamily() {
+    platform::gp::Session session;
+    for (const char* name : {"Arial", "Liberation Sans", "DejaVu Sans", "Tahoma"}) {
+        std::u16string wide(name, name + std::char_traits<char>::length(name));
+        if (platform::gp::FontFamily(wide.c_str())) return name;
+    }
+    return nullptr;
+}
+
 TEST_F(TesseraPixels, TextIsDrawnOverTheBoxAndDisplayOffDrawsNothing) {
+    const char* family = InstalledFamily();
+    if (!family) GTEST_SKIP() << "no font family to draw with";
     StartFresh();
     SetColour(kBackgroundRed, 0, 0, 0, 255);
     SetColour(kShadingRed, 0, 0, 0, 255);
+    box.SetGuiText(kText1Font, family);
     box.SetGuiText(kText1, "MMMM");
     box.SetGuiInt(kText1Size, 30);
     host::DrawTarget target(100, 100, 0x123456);
