@@ -284,6 +284,13 @@ TEST_F(TesseraRecording, LinearShadingRunsFromTheCornerToTheFocalPoint) {
     EXPECT_EQ(line.at(0).points.at(1).x, 66);
     EXPECT_EQ(line.at(0).points.at(1).y, 9);
 
+    // Any percentage gives a far point, never a wrapped one.
+    box.SetGuiInt(kShadingX, 2000000000);
+    box.SetGuiInt(kShadingY, -2000000000);
+    line = Named(Paint(200, 30), "GdipCreateLineBrushI");
+    EXPECT_EQ(line.at(0).points.at(1).x, INT32_MAX);
+    EXPECT_EQ(line.at(0).points.at(1).y, -600000000);
+
     // A focal point on the corner makes no gradient, and nothing is filled.
     box.SetGuiInt(kShadingX, 0);
     box.SetGuiInt(kShadingY, 0);
@@ -443,6 +450,10 @@ TEST_F(TesseraRecording, BrightnessScalesEveryChannelButNotTheAlpha) {
         EXPECT_EQ(ShadingArgb(calls), c.shading);
         EXPECT_EQ(Named(calls, "GdipFillRectangleI").size(), 1u);  // drawn with -1 too
     }
+    // Products beyond 32 bits: capped above, low 8 bits below.
+    SetColour(kBackgroundRed, 2000000000, -2000000000, 0, 255);
+    box.SetGuiInt(kBrightness, 200);
+    EXPECT_EQ(BackgroundArgb(Paint()), 0xFFFF0000 | ((-4000000000LL) & 0xFF) << 8);
 }
 
 TEST_F(TesseraRecording, AnAlphaAbove255IsCappedOnChangeButCutToEightBitsAtStart) {
