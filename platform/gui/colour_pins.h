@@ -25,6 +25,14 @@ constexpr uint32_t ArgbColour(int32_t alpha, int32_t red, int32_t green, int32_t
            (static_cast<uint32_t>(green) & 0xFF) << 8 | (static_cast<uint32_t>(blue) & 0xFF);
 }
 
+// A channel under a brightness percentage: channel × percent / 100, truncated
+// toward zero, capped at 255 above and not limited below (so -1 at 100 % stays
+// -1, whose low 8 bits are 255). The product is taken in 64 bits.
+constexpr int32_t ScaledChannel(int32_t channel, int32_t percent) {
+    const int64_t scaled = static_cast<int64_t>(channel) * percent / 100;
+    return scaled > 255 ? 255 : static_cast<int32_t>(scaled);  // below: only the low 8 bits count
+}
+
 struct ColourPinIndices {
     int32_t red;
     int32_t green;
@@ -71,7 +79,19 @@ public:
         argb = ArgbColour(alpha, red, green, blue);
     }
 
+    // Both forms from the channels scaled by a brightness percentage; the
+    // alpha is not scaled. For panels with a master brightness.
+    void ComposeScaled(int32_t brightnessPercent) {
+        if (IsOff()) return Compose();
+        const int32_t r = ScaledChannel(red, brightnessPercent);
+        const int32_t g = ScaledChannel(green, brightnessPercent);
+        const int32_t b = ScaledChannel(blue, brightnessPercent);
+        gdi = GdiColour(r, g, b);
+        argb = ArgbColour(alpha, r, g, b);
+    }
+
     bool IsOff() const { return m_switchable == Switchable::Yes && (red == -1 || green == -1 || blue == -1); }
+    bool IsAlphaPin(int32_t pinIndex) const { return m_pins.alpha >= 0 && pinIndex == m_pins.alpha; }
     bool HasPin(int32_t pinIndex) const {
         return pinIndex == m_pins.red || pinIndex == m_pins.green || pinIndex == m_pins.blue ||
                (m_pins.alpha >= 0 && pinIndex == m_pins.alpha);

@@ -21,15 +21,25 @@ struct ShadingPercentages {
     void ReadAtStart(SEGUI_base& gui, int32_t xPin, int32_t yPin) {
         x = gui.PinRef(xPin)->ReadInt();
         y = gui.PinRef(yPin)->ReadInt();
-        if (x == 0 && y == 0) {
-            x = y = 100;
-            gui.PinRef(xPin)->WriteInt(100);
-            gui.PinRef(yPin)->WriteInt(100);
-        }
+        if (IsUnset()) WriteDefaults(gui, xPin, yPin);
+    }
+    bool IsUnset() const { return x == 0 && y == 0; }
+    // Both 100, in the members and on the pins.
+    void WriteDefaults(SEGUI_base& gui, int32_t xPin, int32_t yPin) {
+        x = y = 100;
+        gui.PinRef(xPin)->WriteInt(100);
+        gui.PinRef(yPin)->WriteInt(100);
     }
 
+    // In 64 bits, saturated to the coordinate range: a percentage of any size
+    // gives a far point, never a wrapped one.
     gp::Point End(gp::Point start, int32_t referenceWidth, int32_t referenceHeight) const {
-        return gp::Point(start.X + referenceWidth * x / 100, start.Y + referenceHeight * y / 100);
+        return gp::Point(Offset(start.X, referenceWidth, x), Offset(start.Y, referenceHeight, y));
+    }
+
+    static int32_t Offset(int32_t start, int32_t reference, int32_t percent) {
+        const int64_t at = start + static_cast<int64_t>(reference) * percent / 100;
+        return at > INT32_MAX ? INT32_MAX : at < INT32_MIN ? INT32_MIN : static_cast<int32_t>(at);
     }
 };
 
