@@ -14,6 +14,14 @@ inline int32_t SaturatingTruncate(double value) {
     return static_cast<int32_t>(value);
 }
 
+// Truncates toward zero to 64 bits, saturating.
+inline int64_t SaturatingTruncate64(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+    if (value <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(value);
+}
+
 // Rounds to nearest, ties to even (the current rounding mode), saturating.
 inline int32_t SaturatingRound(double value) {
     if (std::isnan(value)) return 0;

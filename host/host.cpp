@@ -230,6 +230,7 @@ void ModuleInstance::StartDsp(bool initialEvents) {
     DspCommand(DSPCMD_SAMPLE_RATE, 0, 0, nullptr, m_host->m_sampleRate);
     DspCommand(DSPCMD_BLOCK_SIZE, 0, m_host->m_blockSize, nullptr, 0.0f);
     m_blockStart = m_host->m_clock;
+    m_blockLength = m_host->m_blockSize;
     // Initial values and buffer addresses, before the module reads them.
     for (const PinInfo& pin : m_pins) {
         if (pin.slot < 0) continue;
@@ -237,12 +238,12 @@ void ModuleInstance::StartDsp(bool initialEvents) {
         if (pin.datatype == DT_FSAMPLE) {
             if (pin.IsInput()) std::fill(state.buffer.begin(), state.buffer.end(), BitsFloat(state.bits));
             if (pin.variable) *static_cast<float**>(pin.variable) = state.buffer.data();
+        } else if (!pin.IsInput() || pin.variable == nullptr) {
+            continue;  // an output's variable is the module's own
         } else if (pin.datatype == DT_STRING) {
-            if (pin.variable) {
-                state.dspTextCopy = state.text;
-                *static_cast<const char**>(pin.variable) = state.hasText ? state.dspTextCopy.c_str() : nullptr;
-            }
-        } else if (pin.variable) {
+            state.dspTextCopy = state.text;
+            *static_cast<const char**>(pin.variable) = state.hasText ? state.dspTextCopy.c_str() : nullptr;
+        } else {
             const int32_t bits = state.bits;
             WriteDspValue(pin, pin.datatype == DT_FLOAT32 ? BitsFloat(bits) : static_cast<double>(bits));
         }
@@ -250,10 +251,27 @@ void ModuleInstance::StartDsp(bool initialEvents) {
     m_started = true;
     DspCommand(DSPCMD_START);
     if (!initialEvents) return;
+    // Each first event carries the pin's value again, as every status event
+    // does: a module's OnStart may have set the variable meanwhile.
     for (const PinInfo& pin : m_pins) {
         if (pin.slot < 0 || !pin.IsInput()) continue;
         SETimedEvent event{m_host->m_clock, EVT_PIN_STATUS, PS_STATIC, 0, pin.slot, nullptr};
-        Schedule(m_host->m_clock, event, nullptr);
+        std::function<void()> before;
+        if (pin.variable != nullptr && pin.datatype != DT_FSAMPLE) {
+            const int32_t slot = pin.slot;
+            before = [this, slot] {
+                const PinInfo& target = PinOfSlot(slot);
+                PinState& state = StateOfSlot(slot);
+                if (target.datatype == DT_STRING) {
+                    state.dspTextCopy = state.text;
+                    *static_cast<const char**>(target.variable) = state.hasText ? state.dspTextCopy.c_str() : nullptr;
+                } else {
+                    WriteDspValue(target, target.datatype == DT_FLOAT32 ? static_cast<double>(BitsFloat(state.bits))
+                                                                        : static_cast<double>(state.bits));
+                }
+            };
+        }
+        Schedule(m_host->m_clock, event, std::move(before));
     }
 }
 
@@ -272,6 +290,13 @@ void ModuleInstance::SetInput(int32_t slot, double value, int32_t status) {
     SetInputAt(m_host->m_clock, slot, value, status);
 }
 
+// Where an input's new value must reach in the current buffer: the rest of the
+// block, and at least the event's own sample (an event delivered between two
+// runs may be read with CurrentSample before the next block is prepared).
+int64_t ModuleInstance::FillEnd(int64_t from) const {
+    return std::min<int64_t>(kMaxBlockSize, std::max<int64_t>(m_blockLength, from + 1));
+}
+
 void ModuleInstance::SetInputAt(uint32_t clock, int32_t slot, double value, int32_t status) {
     const PinInfo& pin = PinOfSlot(slot);
     std::function<void()> before;
@@ -283,7 +308,7 @@ void ModuleInstance::SetInputAt(uint32_t clock, int32_t slot, double value, int3
             PinState& state = StateOfSlot(slot);
             state.bits = FloatBits(held);
             const int64_t from = ClockDistance(clock, m_blockStart);
-            for (int64_t i = std::max<int64_t>(from, 0); i < kMaxBlockSize; ++i) state.buffer[static_cast<size_t>(i)] = held;
+            for (int64_t i = std::max<int64_t>(from, 0); i < FillEnd(from); ++i) state.buffer[static_cast<size_t>(i)] = held;
         };
     } else {
         before = [this, slot, value] {
@@ -296,12 +321,28 @@ void ModuleInstance::SetInputAt(uint32_t clock, int32_t slot, double value, int3
     Schedule(clock, event, std::move(before));
 }
 
+void ModuleInstance::SetInputBitsAt(uint32_t clock, int32_t slot, uint32_t bits, int32_t status) {
+    std::function<void()> before = [this, slot, bits, clock] {
+        PinState& state = StateOfSlot(slot);
+        // Segments that have begun compute floats; from here the pin holds the bits.
+        state.segments.erase(std::remove_if(state.segments.begin(), state.segments.end(),
+                                            [clock](const Segment& s) { return ClockDistance(clock, s.from) >= 0; }),
+                             state.segments.end());
+        state.bits = static_cast<int32_t>(bits);
+        const int64_t from = ClockDistance(clock, m_blockStart);
+        for (int64_t i = std::max<int64_t>(from, 0); i < FillEnd(from); ++i)
+            std::memcpy(&state.buffer[static_cast<size_t>(i)], &bits, sizeof bits);
+    };
+    SETimedEvent event{clock, EVT_PIN_STATUS, status, 0, slot, nullptr};
+    Schedule(clock, event, std::move(before));
+}
+
 void ModuleInstance::SetStreamAt(uint32_t clock, int32_t slot, std::function<float(uint32_t)> source, int32_t status) {
     StateOfSlot(slot).segments.push_back(Segment{clock, source});
     std::function<void()> before = [this, slot, source, clock] {
         PinState& state = StateOfSlot(slot);
         const int64_t from = ClockDistance(clock, m_blockStart);
-        for (int64_t i = std::max<int64_t>(from, 0); i < kMaxBlockSize; ++i)
+        for (int64_t i = std::max<int64_t>(from, 0); i < FillEnd(from); ++i)
             state.buffer[static_cast<size_t>(i)] = source(m_blockStart + static_cast<uint32_t>(i));
     };
     SETimedEvent event{clock, EVT_PIN_STATUS, status, 0, slot, nullptr};
@@ -388,31 +429,36 @@ void ModuleInstance::ClearRecords() {
     for (PinState& state : m_state) state.history.clear();
 }
 
-float ModuleInstance::SegmentValue(const PinState& state, uint32_t clock) const {
-    // The last segment that has begun by this clock; the held value before any.
-    const Segment* current = nullptr;
-    for (const Segment& segment : state.segments)
-        if (ClockDistance(clock, segment.from) >= 0) current = &segment;
-    return current ? current->source(clock) : BitsFloat(state.bits);
-}
-
 void ModuleInstance::PrepareBlock(uint32_t blockStart, int32_t length) {
     m_blockStart = blockStart;
+    m_blockLength = length;
     for (const PinInfo& pin : m_pins) {
         if (pin.datatype != DT_FSAMPLE || !pin.IsInput() || pin.slot < 0) continue;
         PinState& state = m_state[static_cast<size_t>(pin.index)];
         if (state.segments.empty()) continue;  // holds its value
-        // Segments take effect at their own event, so a sample before a
-        // segment's clock keeps the value the buffer had.
-        const float before = state.buffer[static_cast<size_t>(kMaxBlockSize - 1)];
+        // Segments in clock order; those overtaken by a later one that has
+        // begun by this block are done with.
+        std::stable_sort(state.segments.begin(), state.segments.end(), [blockStart](const Segment& a, const Segment& b) {
+            return ClockDistance(a.from, blockStart) < ClockDistance(b.from, blockStart);
+        });
+        size_t firstLive = 0;
+        for (size_t k = 1; k < state.segments.size(); ++k)
+            if (ClockDistance(blockStart, state.segments[k].from) >= 0) firstLive = k;
+        state.segments.erase(state.segments.begin(), state.segments.begin() + static_cast<std::ptrdiff_t>(firstLive));
+        // A sample before any segment's clock keeps the value the pin held.
+        const float held = state.buffer[static_cast<size_t>(state.heldIndex)];
+        size_t current = 0;
+        bool begun = false;
         for (int32_t i = 0; i < length; ++i) {
             const uint32_t clock = blockStart + static_cast<uint32_t>(i);
-            bool begun = false;
-            for (const Segment& segment : state.segments)
-                if (ClockDistance(clock, segment.from) >= 0) begun = true;
-            state.buffer[static_cast<size_t>(i)] = begun ? SegmentValue(state, clock) : before;
+            while (current + 1 < state.segments.size() && ClockDistance(clock, state.segments[current + 1].from) >= 0) {
+                ++current;
+                begun = true;
+            }
+            if (!begun && ClockDistance(clock, state.segments[current].from) >= 0) begun = true;
+            state.buffer[static_cast<size_t>(i)] = begun ? state.segments[current].source(clock) : held;
         }
-        for (int32_t i = length; i < kMaxBlockSize; ++i) state.buffer[static_cast<size_t>(i)] = state.buffer[static_cast<size_t>(length - 1)];
+        state.heldIndex = length - 1;
     }
     for (const PinInfo& pin : m_pins)
         if (pin.datatype == DT_FSAMPLE && pin.slot >= 0 && pin.variable)
@@ -622,9 +668,12 @@ int32_t ModuleInstance::GuiCommand(int32_t opcode, int32_t index, int32_t value,
     if (m_gui == nullptr) return 0;
     SEGuiEntryBlock* block = m_gui;
     if (opcode == GUICMD_SHUTDOWN) {
-        Registry().erase(block);
         m_gui = nullptr;
         m_idleTicks = false;
+        // Requests the object sends while it shuts down (its destructor's) are still answered and recorded.
+        const int32_t result = block->dispatch(block, opcode, index, value, pointer, number);
+        Registry().erase(block);
+        return result;
     }
     return block->dispatch(block, opcode, index, value, pointer, number);
 }
@@ -749,10 +798,17 @@ intptr_t ModuleInstance::OnGuiRequest(int32_t opcode, int32_t index, int32_t val
     case GUIREQ_REDRAW:
         ++m_redraws;
         return 0;
-    case GUIREQ_SEND_TO_DSP:
-        // Delivered during the request, so a temporary payload is still valid.
-        if (m_dsp) DspCommand(DSPCMD_GUI_MESSAGE, index, value, pointer, 0.0f);
+    case GUIREQ_SEND_TO_DSP: {
+        // A payload with a byte count in index may be the sender's temporary:
+        // the host carries a copy of those bytes, as it would to another thread.
+        void* payload = pointer;
+        if (pointer != nullptr && index > 0) {
+            m_guiMessagePayload.assign(static_cast<const char*>(pointer), static_cast<const char*>(pointer) + index);
+            payload = m_guiMessagePayload.data();
+        }
+        if (m_dsp) DspCommand(DSPCMD_GUI_MESSAGE, index, value, payload, 0.0f);
         return 0;
+    }
     case GUIREQ_SET_SIZE:
         m_panelWidth = index;
         m_panelHeight = value;

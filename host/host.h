@@ -120,6 +120,9 @@ public:
     // An audio input following source(clock) from the given clock on.
     void SetStreamAt(uint32_t clock, int32_t slot, std::function<float(uint32_t)> source,
                      int32_t status = PS_STREAMING);
+    // An audio input holding these raw bits from the given clock on; they are
+    // copied, never converted, so any float pattern arrives as it was set.
+    void SetInputBitsAt(uint32_t clock, int32_t slot, uint32_t bits, int32_t status = PS_ONE_CHANGE);
     // An audio input playing samples from the given clock, then holding the last one.
     void SetSamplesAt(uint32_t clock, int32_t slot, std::vector<float> samples, int32_t status = PS_STREAMING);
     // A text input (DSPREQ_READ_INPUT_TEXT; a bound char* variable gets the host's copy).
@@ -209,6 +212,7 @@ private:
         std::vector<float> buffer;
         std::vector<float> history;
         std::vector<Segment> segments;
+        int32_t heldIndex = 0;  // the buffer element holding the value before the next segment
     };
 
     ModuleInstance(Host& host, PluginLibrary& library, int32_t hostReserved, int32_t serial);
@@ -220,7 +224,7 @@ private:
     void DeliverDue(uint32_t upTo, bool includeEqual);
     void Deliver(Scheduled& scheduled);
     void CallProcess(int32_t offset, int32_t count);
-    float SegmentValue(const PinState& state, uint32_t clock) const;
+    int64_t FillEnd(int64_t from) const;
     void NotifyGuiPin(int32_t index);
     void ShareWithDsp(int32_t index);
     intptr_t OnDspRequest(int32_t opcode, int32_t index, int32_t value, void* pointer, float number);
@@ -245,6 +249,7 @@ private:
     bool m_wakePending = false;
     bool m_inProcess = false;
     uint32_t m_blockStart = 0;
+    int32_t m_blockLength = 0;  // samples of the block being run
     std::vector<Scheduled> m_events;
     uint64_t m_sequence = 0;
     std::vector<StatusReport> m_statuses;
@@ -269,6 +274,7 @@ private:
     bool m_mouseCaptured = false;
     std::vector<Request> m_guiRequests;
     std::u16string m_wideScratch;
+    std::vector<char> m_guiMessagePayload;  // the copy of the last GUI-to-DSP payload
 };
 
 class Host {

@@ -1,0 +1,410 @@
+// QV_Phasewell: an all-pass delay. The delayed signal goes back into the line
+// through a one-pole damping filter and a feedback gain; the output is the
+// delayed signal minus the gain times what was written into the line.
+#include <algorithm>
+#include <new>
+
+#include "allpass_math.h"
+#include "se_plugin.h"
+
+namespace {
+
+enum Pin : int32_t {
+    kAudioIn = 0,
+    kDelayTime = 1,
+    kFeedback = 2,
+    kDamping = 3,
+    kDelayOut = 4,
+    kMode = 5,
+    kTimeMode = 6,
+    kActive = 7,
+    kMaxDelay = 8,
+    kMonoMode = 9,
+    kGate = 10,
+};
+
+enum TimeMode : int16_t { kSeconds = 0, kMilliseconds = 1, kSamples = 2 };
+constexpr int16_t kStaticTime = 0;  // "Mode"; any other value is Modulated Time
+
+// "Max Delay(s)" index i gives 2^(19 - i) entries before the sample-rate doubling.
+constexpr int32_t kLargestLineIndex = 0;
+constexpr int32_t kSmallestLineIndex = 11;
+constexpr int32_t kLargestLineLog2 = 19;
+
+// How a variant gets its delay.
+enum class DelayRead {
+    WholeOncePerCall,   // Static Time: the call's first "Delay Time" sample, whole samples
+    InterpolatedEach,   // Modulated Time, delay streams: every sample, interpolated
+    InterpolatedHeld,   // Modulated Time, delay static: the stored delay, interpolated
+};
+
+// How a variant gets its feedback gain and damping.
+enum class FeedbackRead {
+    StreamsEach,        // every sample from the two streams
+    StreamsOncePerCall, // the call's first samples of the two streams
+    Stored,             // the values taken at the last pin events
+    None,               // no feedback, no damping
+};
+
+// Module-wide: one set per loaded library, written by every instance's start.
+float s_sampleRate = DEFAULT_SAMPLE_RATE;
+float s_secondsFactor = DEFAULT_SAMPLE_RATE * 10.0f;
+float s_millisecondsFactor = DEFAULT_SAMPLE_RATE * 0.01f;
+
+class Module : public SEModule_base {
+public:
+    Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(callback, hostReserved) {}
+
+    ~Module() override { FreeLine(); }
+
+    void OnPinStatus(SEPin* pin) override {
+        const bool streams = pin->Status() == PS_STREAMING;
+        switch (pin->Index()) {
+        case kDelayTime:
+            m_delayStreams = streams ? 1 : 0;
+            if (!streams) m_staticDelay = pin->CurrentSample();
+            break;
+        case kFeedback:
+            m_feedbackStreams = streams ? 1 : 0;
+            m_staticFeedback = streams ? 1.0f : pin->CurrentSample();
+            break;
+        case kDamping:
+            m_dampingStreams = streams ? 1 : 0;
+            if (!streams) m_staticDamping = pin->CurrentSample();
+            break;
+        case kTimeMode:
+            UpdateTimeFactor();
+            break;
+        case kActive:
+            if (IsActive()) SwitchOn();
+            else SwitchOff();
+            break;
+        case kMaxDelay:
+            if (IsActive() && (m_line == nullptr || m_allocatedIndex != LineIndex())) RebuildLine();
+            break;
+        case kGate:
+            PolyReset(pin->CurrentSample());
+            return;  // a gate never changes the variant
+        default:
+            break;
+        }
+        if (IsActive()) SelectVariant();
+    }
+
+    void OnStart() override {
+        SEModule_base::OnStart();
+        m_startBlockSize = CurrentBlockSize();
+        m_outPin = PinAt(kDelayOut);
+        FreeLine();
+        s_sampleRate = CurrentSampleRate();
+        s_millisecondsFactor = s_sampleRate * 0.01f;
+        s_secondsFactor = s_sampleRate * 10.0f;
+        m_timeFactor = 0.0f;
+        m_maxDelayIndex = 2;
+        m_delayStreams = m_feedbackStreams = m_dampingStreams = 0;
+        m_dampState = 0.0f;
+        m_monoMode = 0;
+        m_resetArmed = 0;
+        m_sleepCountdown = m_startBlockSize;
+    }
+
+    bool DescribePin(int32_t index, SEPinProperties* p) override {
+        switch (index) {
+        case kAudioIn:
+            *p = {&m_audioIn, DR_INPUT, DT_FSAMPLE, "Audio_In", "0", nullptr, IO_HOST_FLAG_200, 0};
+            return true;
+        case kDelayTime:
+            *p = {&m_delayTimeIn, DR_INPUT, DT_FSAMPLE, "Delay Time", "1.000", "2.73,0,2.73,0", 0, 0};
+            return true;
+        case kFeedback:
+            *p = {&m_feedbackIn, DR_INPUT, DT_FSAMPLE, "Fbk +/-10", "0.000", "10,-10,10,-10", 0, 0};
+            return true;
+        case kDamping:
+            *p = {&m_dampingIn, DR_INPUT, DT_FSAMPLE, "Damping 0-10", "0.0", "10,0,10,0", 0, 0};
+            return true;
+        case kDelayOut:
+            *p = {&m_delayOut, DR_OUT, DT_FSAMPLE, "Dly_Out", nullptr, nullptr, 0, 0};
+            return true;
+        case kMode:
+            *p = {&m_mode, DR_INPUT, DT_CHOICE, "Mode", "1", "Static Time,Modulated Time", 0, 0};
+            return true;
+        case kTimeMode:
+            *p = {&m_timeMode, DR_INPUT, DT_CHOICE, "Time Mode", "0", "Time(s),Time(ms),Samples", 0, 0};
+            return true;
+        case kActive:
+            *p = {&m_active, DR_INPUT, DT_CHOICE, "Active", "1", "OFF,ON", 0, 0};
+            return true;
+        case kMaxDelay:
+            *p = {&m_maxDelayIndex, DR_SETTING, DT_CHOICE, "Max Delay(s)", "2",
+                  "10.920=0,5.460,2.730,1.360,0.680,0.340,0.170,0.085 (4096sm),0.040 (2048sm),"
+                  "0.020 (1024sm),0.010 (512sm),0.005 (256sm)",
+                  0, 0};
+            return true;
+        case kMonoMode:
+            *p = {&m_monoMode, DR_INPUT, DT_CHOICE, "Midi_to_CV:Mono Mode(Poly Reset)", "0", "On=1,Off=0", 0, 0};
+            return true;
+        case kGate:
+            *p = {&m_gateIn, DR_INPUT, DT_FSAMPLE, "Midi_to_CV:Gate(Poly Reset)", "0", nullptr, 0, 0};
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void OnWake() override {
+        SEModule_base::OnWake();
+        if (m_monoMode != 0) m_resetArmed = -1;
+    }
+
+    // ---- process functions [audio thread] ----
+    void ProcessStaticStreams(int32_t offset, int32_t count) {
+        ProcessWith<DelayRead::WholeOncePerCall, FeedbackRead::StreamsEach>(offset, count);
+    }
+    void ProcessStaticFixed(int32_t offset, int32_t count) {
+        ProcessWith<DelayRead::WholeOncePerCall, FeedbackRead::StreamsOncePerCall>(offset, count);
+    }
+    void ProcessStaticPlain(int32_t offset, int32_t count) {
+        ProcessWith<DelayRead::WholeOncePerCall, FeedbackRead::None>(offset, count);
+    }
+    void ProcessModulatedStreams(int32_t offset, int32_t count) {
+        ProcessWith<DelayRead::InterpolatedEach, FeedbackRead::StreamsEach>(offset, count);
+    }
+    void ProcessModulatedFixed(int32_t offset, int32_t count) {
+        ProcessWith<DelayRead::InterpolatedEach, FeedbackRead::Stored>(offset, count);
+    }
+    void ProcessModulatedPlain(int32_t offset, int32_t count) {
+        ProcessWith<DelayRead::InterpolatedEach, FeedbackRead::None>(offset, count);
+    }
+    void ProcessHeldFixed(int32_t offset, int32_t count) {
+        ProcessWith<DelayRead::InterpolatedHeld, FeedbackRead::Stored>(offset, count);
+    }
+    void ProcessHeldPlain(int32_t offset, int32_t count) {
+        ProcessWith<DelayRead::InterpolatedHeld, FeedbackRead::None>(offset, count);
+    }
+
+    // Silence; also what runs whenever there is no line.
+    void ProcessInactive(int32_t offset, int32_t count) {
+        std::fill(m_delayOut + offset, m_delayOut + offset + count, 0.0f);
+        m_sleepCountdown -= count;
+        if (m_sleepCountdown <= 0) HostRequest(DSPREQ_SLEEP, 0, 0, nullptr, 0.0f);
+    }
+
+private:
+    template <DelayRead R, FeedbackRead F>
+    void ProcessWith(int32_t offset, int32_t count) {
+        const float* in = m_audioIn + offset;
+        const float* delay = m_delayTimeIn + offset;
+        const float* feedback = m_feedbackIn + offset;
+        const float* damping = m_dampingIn + offset;
+        float* out = m_delayOut + offset;
+        float* const line = m_line;
+        const uint32_t mask = static_cast<uint32_t>(m_lineMask);
+        const float timeFactor = m_timeFactor;
+
+        allpass::DelaySplit split{0, 0.0f};
+        if constexpr (R == DelayRead::WholeOncePerCall) split.whole = allpass::SplitDelay(delay[0] * timeFactor).whole;
+        if constexpr (R == DelayRead::InterpolatedHeld) split = allpass::SplitDelay(m_staticDelay * timeFactor);
+
+        float g = 0.0f;
+        float d = 0.0f;
+        if constexpr (F == FeedbackRead::StreamsOncePerCall) {
+            g = feedback[0];
+            d = damping[0];
+        }
+        if constexpr (F == FeedbackRead::Stored) {
+            g = m_staticFeedback;
+            d = m_staticDamping;
+        }
+
+        float z = m_dampState;
+        uint32_t w = static_cast<uint32_t>(m_writeIndex);
+        for (int32_t n = 0; n < count; ++n) {
+            w &= mask;
+            const float x = in[n];
+            line[w] = x;
+
+            if constexpr (R == DelayRead::InterpolatedEach) split = allpass::SplitDelay(delay[n] * timeFactor);
+            float v;
+            if constexpr (R == DelayRead::WholeOncePerCall) {
+                v = line[(w + split.whole) & mask];
+            } else {
+                // w runs downwards: w + D was written D samples ago, w + D + 1 one sample earlier.
+                const float a = line[(w + split.whole) & mask];
+                const float b = line[(w + split.whole + 1u) & mask];
+                v = a + split.fraction * (b - a);
+            }
+
+            if constexpr (F == FeedbackRead::None) {
+                out[n] = v;
+            } else {
+                if constexpr (F == FeedbackRead::StreamsEach) {
+                    g = feedback[n];
+                    d = damping[n];
+                }
+                z = allpass::Damp(v, z, d);
+                const float written = allpass::GuardSmall(z * g) + x;
+                line[w] = written;
+                out[n] = v - written * g;
+            }
+            --w;
+        }
+        m_writeIndex = static_cast<int32_t>(w);
+        m_dampState = F == FeedbackRead::None ? 0.0f : z;
+    }
+
+    bool IsActive() const { return m_active != 0; }
+
+    // "Max Delay(s)" limited to its list.
+    int16_t LineIndex() const {
+        return static_cast<int16_t>(ClampInt(m_maxDelayIndex, kLargestLineIndex, kSmallestLineIndex));
+    }
+
+    void UpdateTimeFactor() {
+        switch (m_timeMode) {
+        case kSeconds: m_timeFactor = s_secondsFactor; break;
+        case kMilliseconds: m_timeFactor = s_millisecondsFactor; break;
+        case kSamples: m_timeFactor = 10.0f; break;
+        default: break;  // outside the list: unchanged
+        }
+    }
+
+    // A new, silent line for the current "Max Delay(s)"; none when memory runs out.
+    void AllocateLine() {
+        FreeLine();
+        m_allocatedIndex = LineIndex();
+        int32_t size = int32_t{1} << (kLargestLineLog2 - m_allocatedIndex);
+        if (s_sampleRate > 48000.0f) size *= 2;
+        if (s_sampleRate > 96000.0f) size *= 2;
+        if (s_sampleRate > 192000.0f) size *= 2;
+        m_line = new (std::nothrow) float[static_cast<size_t>(size)]();
+        if (m_line == nullptr) {
+            m_allocatedIndex = -1;  // retried at the next switch-on or "Max Delay(s)" event
+            return;
+        }
+        m_lineSize = size;
+        m_lineMask = size - 1;
+        m_writeIndex = 0;
+    }
+
+    void FreeLine() {
+        delete[] m_line;
+        m_line = nullptr;
+    }
+
+    void SwitchOn() {
+        if (m_line == nullptr) AllocateLine();
+        if (m_line != nullptr) m_outPin->SendStatus(SampleClock(), PS_STREAMING);
+        else GoSilent();
+    }
+
+    void SwitchOff() {
+        FreeLine();
+        GoSilent();
+    }
+
+    void RebuildLine() {
+        const bool hadLine = m_line != nullptr;
+        AllocateLine();
+        if (m_line == nullptr) GoSilent();
+        else if (!hadLine) m_outPin->SendStatus(SampleClock(), PS_STREAMING);
+    }
+
+    void GoSilent() {
+        ChooseProcessFunction(&Module::ProcessInactive);
+        m_outPin->SendStatus(SampleClock(), PS_ONE_CHANGE);
+        m_sleepCountdown = m_startBlockSize;
+    }
+
+    // Only called while "Active" is ON. No delay variant ever runs without a line.
+    void SelectVariant() {
+        if (m_line == nullptr) {
+            ChooseProcessFunction(&Module::ProcessInactive);
+            return;
+        }
+        const float streamsWithFeedback = static_cast<float>(m_dampingStreams + m_feedbackStreams) * m_staticFeedback;
+        const bool hasFeedback = m_staticFeedback != 0.0f;
+        if (m_mode == kStaticTime) {
+            if (streamsWithFeedback != 0.0f) ChooseProcessFunction(&Module::ProcessStaticStreams);
+            else if (hasFeedback) ChooseProcessFunction(&Module::ProcessStaticFixed);
+            else ChooseProcessFunction(&Module::ProcessStaticPlain);
+        } else if (streamsWithFeedback != 0.0f) {
+            ChooseProcessFunction(&Module::ProcessModulatedStreams);
+        } else if (m_delayStreams != 0) {
+            if (hasFeedback) ChooseProcessFunction(&Module::ProcessModulatedFixed);
+            else ChooseProcessFunction(&Module::ProcessModulatedPlain);
+        } else {
+            if (hasFeedback) ChooseProcessFunction(&Module::ProcessHeldFixed);
+            else ChooseProcessFunction(&Module::ProcessHeldPlain);
+        }
+    }
+
+    // A rising note clears the line; in mono mode only the first one after a wake.
+    void PolyReset(float gate) {
+        if (m_monoMode != 0 && m_resetArmed == 0) return;
+        if (gate <= 0.0f) return;
+        m_resetArmed = 0;
+        if (IsActive() && m_line != nullptr) {
+            std::fill(m_line, m_line + m_lineSize, 0.0f);
+            m_dampState = 0.0f;
+        }
+    }
+
+    float* m_audioIn = nullptr;
+    float* m_gateIn = nullptr;
+    float* m_delayOut = nullptr;
+    float* m_delayTimeIn = nullptr;
+    float* m_feedbackIn = nullptr;
+    float* m_dampingIn = nullptr;
+    float m_dampState = 0.0f;
+    float m_staticFeedback = 0.0f;  // 1.0 while "Fbk +/-10" streams
+    float m_staticDamping = 0.0f;
+    float m_staticDelay = 0.0f;
+    float m_timeFactor = 0.0f;      // samples per raw delay unit
+    float* m_line = nullptr;
+    int32_t m_writeIndex = 0;       // moves down; wrapped with the mask before use
+    int32_t m_lineSize = 0;
+    int32_t m_lineMask = 0;
+    int32_t m_startBlockSize = 0;
+    int32_t m_sleepCountdown = 0;
+    int32_t m_resetArmed = 0;
+    int32_t m_dampingStreams = 0;
+    int32_t m_feedbackStreams = 0;
+    int32_t m_delayStreams = 0;
+    SEPin* m_outPin = nullptr;
+    int16_t m_mode = 0;
+    int16_t m_maxDelayIndex = 2;
+    int16_t m_active = 0;
+    int16_t m_allocatedIndex = -1;
+    int16_t m_timeMode = 0;
+    int16_t m_monoMode = 0;
+};
+
+class GuiModule : public SEGUI_base {
+public:
+    GuiModule(SEHostCallback callback, int32_t hostReserved) : SEGUI_base(callback, hostReserved) {}
+};
+
+}  // namespace
+
+void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
+    descriptor->moduleName = "QV_Phasewell";
+    descriptor->uniqueId = "Phasewell_QV2004";
+    descriptor->aboutText =
+        "Phasewell\n"
+        "Ver:2.90\n"
+        "\n"
+        "Features:\n"
+        "Delay time in (s), (ms) or Samples\n"
+        "MODE:\n"
+        "   Modulated Time Mode: Interpolated Output\n"
+        "   Static Time Mode: Sample Accurate Output\n"
+        "Fbk: Controls the Allpass effect (phase shift)\n"
+        "ON/OFF activity switch\n"
+        "Variable Max Delay Time  (Samples Presumes 44.1Khz system)\n"
+        "Supports Sample Rates to 384Khz\n"
+        "Adaptive Processing\n"
+        "Gate(Poly Reset): Link if used in a Polyphonic chain\n";
+    descriptor->sdkVersion = SDK_VERSION_2240;
+}
+
+SE_DECLARE_PLUGIN(Module, GuiModule)

@@ -1,0 +1,99 @@
+// What both builds tell the host: descriptor and complete pin tables.
+#include "envelope_fixture.h"
+
+namespace contoura_test {
+namespace {
+
+class PinTable : public testing::TestWithParam<Build> {};
+
+TEST_P(PinTable, DescriptorOfTheBuild) {
+    host::Host h;
+    host::ModuleInstance& m = h.Add(GetParam().plugin);
+    const SEModuleDescriptor& d = m.Descriptor();
+    const std::string n = std::to_string(GetParam().stages);
+    EXPECT_EQ(std::string(d.moduleName), "QV_Contoura_" + n);
+    EXPECT_EQ(std::string(d.uniqueId), "Contoura_" + n + "_Stage_v3_QV2008");
+    EXPECT_EQ(d.moduleFlags, 0x200);
+    EXPECT_EQ(d.sdkVersion, 2240);
+    const std::string about = d.aboutText;
+    EXPECT_EQ(about.rfind("Independent Multi-Stage Envelope Generator with Repeat & One_shot capability\nVer:4.00\n\n"
+                          "Each stage has Independent Level/Time and Shape (Contour)\n", 0),
+              0u);
+    EXPECT_NE(about.find("\n\nGate/Trigger: When High (non zero)"), std::string::npos);
+    EXPECT_NE(about.find("\n   PickUp: Uses the Last envelope output level\n"), std::string::npos);
+    EXPECT_EQ(about.substr(about.size() - 15), "Active: Off,On\n");
+}
+
+TEST_P(PinTable, EveryPinInOrder) {
+    host::Host h;
+    host::ModuleInstance& m = h.Add(GetParam().plugin);
+    const Pins pins{GetParam().stages};
+    const int32_t n = pins.n;
+    const std::vector<host::PinInfo>& table = m.Pins();
+    ASSERT_EQ(table.size(), static_cast<size_t>(3 * n + 15));
+
+    struct Row {
+        int32_t index;
+        const char* label;
+        int32_t direction, datatype;
+        const char* init;   // null: none
+        const char* extra;  // null: none
+        int32_t flags;
+    };
+    const std::string sustainList = n == 16 ? "OFF=-1,1=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15" : "OFF=-1,1=1,2,3,4,5,6,7";
+    const std::string repeatList =
+        n == 16 ? "OFF=-1,Start,1,2,3,4,5,6,7,8,9,10,11,12,13,14" : "OFF=-1,Start,1,2,3,4,5,6";
+    const char* shapeList =
+        "Linear,Exp,Inv.Exp,Exp2,Inv.Exp2,Root,Inv.Root,Exp.Root,Inv.Exp.Root,S_Crv,Inv.S_Crv,S_Crv2,Inv.S_Crv2,Step";
+    std::vector<Row> rows = {
+        {0, "Gate/Trigger", DR_INPUT, DT_FSAMPLE, "0.0", nullptr, 0},
+        {1, "Time Scaler (Ratio)", DR_INPUT, DT_FSAMPLE, "1.00", "2,0,2,0", 0},
+        {2, "Level Scaler (*Latched)", DR_INPUT, DT_FSAMPLE, "10.00", nullptr, 0},
+        {3, "Env.Out", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0},
+        {4, "Sustain Stage", DR_INPUT, DT_CHOICE, "3", sustainList.c_str(), 0},
+        {5, "Repeat From Stage", DR_INPUT, DT_CHOICE, "-1", repeatList.c_str(), 0},
+        {6, "Start Level", DR_INPUT, DT_FSAMPLE, "0.0", "10,-10,10,-10", 0},
+        {pins.timeMode(), "Time Mode", DR_INPUT, DT_CHOICE, "0", "Time(s),Time(ms)", 0},
+        {pins.retriggerMode(), "ReTrigger Mode", DR_INPUT, DT_CHOICE, "0", "ReStart,PickUp", IO_HOST_FLAG_4000},
+        {pins.repeatMode(), "Repeat Mode", DR_INPUT, DT_CHOICE, "0", "ReStart,PickUp", 0},
+        {pins.gateMode(), "Gate Mode", DR_INPUT, DT_CHOICE, "0", "Release,Hold", 0},
+        {pins.fastMode(), "Fast Gate/Osc Mode", DR_INPUT, DT_CHOICE, "0", "OFF,ON", 0},
+        {pins.active(), "Active", DR_INPUT, DT_CHOICE, "0", "OFF,ON", 0},
+        {pins.displayRate(), "Display Update Rate", DR_INPUT, DT_CHOICE, "1", "Slow,Med,Fast", 0},
+        {pins.info(), "QV_Envelope Info>", DR_OUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+    };
+    for (int32_t k = 1; k <= n; ++k) {
+        rows.push_back({pins.level(k), nullptr, DR_INPUT, DT_FSAMPLE, "0.0", "10,-10,10,-10", 0});
+        rows.push_back({pins.time(k), nullptr, DR_INPUT, DT_FSAMPLE, "0.0", nullptr, 0});
+        rows.push_back({pins.shape(k), nullptr, DR_INPUT, DT_CHOICE, "0", shapeList, 0});
+    }
+    for (const Row& row : rows) {
+        const host::PinInfo& pin = table.at(static_cast<size_t>(row.index));
+        if (row.label) {
+            EXPECT_EQ(pin.label, row.label) << row.index;
+        }
+        EXPECT_EQ(pin.direction, row.direction) << row.index;
+        EXPECT_EQ(pin.datatype, row.datatype) << row.index;
+        EXPECT_EQ(pin.hasInitialText, row.init != nullptr) << row.index;
+        if (row.init) {
+            EXPECT_EQ(pin.initialText, row.init) << row.index;
+        }
+        EXPECT_EQ(pin.hasExtraText, row.extra != nullptr) << row.index;
+        if (row.extra) {
+            EXPECT_EQ(pin.extraText, row.extra) << row.index;
+        }
+        EXPECT_EQ(pin.flags, row.flags) << row.index;
+        EXPECT_EQ(pin.variable == nullptr, row.index == pins.info()) << row.index;
+    }
+    for (int32_t k = 1; k <= n; ++k) {
+        EXPECT_EQ(table[static_cast<size_t>(pins.level(k))].label, "Level " + std::to_string(k));
+        EXPECT_EQ(table[static_cast<size_t>(pins.time(k))].label, "Time " + std::to_string(k));
+        EXPECT_EQ(table[static_cast<size_t>(pins.shape(k))].label, "Shape " + std::to_string(k));
+    }
+    EXPECT_EQ(m.SlotCount(), 3 * n + 14);  // the info pin is GUI-only
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, PinTable, testing::ValuesIn(kBuilds), BuildName);
+
+}  // namespace
+}  // namespace contoura_test

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host.h"
+
+namespace {
+
+constexpr int kJoined = 0;
+constexpr int kSeparator = 1;
+constexpr int kFirstPiece = 2;
+
+class Strandjoin : public ::testing::Test {
+protected:
+    Strandjoin() : module(h.Add("xq_Strandjoin16")) {}
+    void SetUp() override {
+        module.StartDsp();
+        module.StartGui(false);
+    }
+    std::vector<std::string> Pieces() const {
+        std::vector<std::string> pieces;
+        for (int i = 0; i < 16; ++i) pieces.push_back(module.GuiText(kFirstPiece + i));
+        return pieces;
+    }
+    static std::vector<std::string> Padded(std::vector<std::string> pieces) {
+        pieces.resize(16);
+        return pieces;
+    }
+    host::Host h;
+    host::ModuleInstance& module;
+};
+
+TEST_F(Strandjoin, DescriptorAndPins) {
+    const SEModuleDescriptor& d = module.Descriptor();
+    EXPECT_STREQ(d.moduleName, "xq_Strandjoin16");
+    EXPECT_STREQ(d.uniqueId, "xq_Strandjoin16");
+    EXPECT_STREQ(d.aboutText,
+                 "Join (and Split into) 16 text strings using seperator value\n-->seperator = *\n--a)hello\n"
+                 "--b)world\n--c)!!!\n<-->\n-->output = hello*world*!!!****(etc)");
+    EXPECT_EQ(d.moduleFlags, 0x200);
+    EXPECT_EQ(d.guiFlags, 0x100);
+    EXPECT_EQ(d.sdkVersion, 2230);
+    ASSERT_EQ(module.Pins().size(), 18u);
+    EXPECT_EQ(module.Pin(0).label, "16x");
+    EXPECT_EQ(module.Pin(0).flags, 0x404);
+    EXPECT_EQ(module.Pin(1).label, "Seperator");
+    EXPECT_EQ(module.Pin(1).flags, 0x400);
+    for (int i = 2; i < 18; ++i) {
+        EXPECT_EQ(module.Pin(i).label, "Input");
+        EXPECT_EQ(module.Pin(i).direction, DR_OUT);
+        EXPECT_EQ(module.Pin(i).flags, 0x404);
+    }
+    for (const host::PinInfo& pin : module.Pins()) {
+        EXPECT_EQ(pin.datatype, DT_STRING);
+        EXPECT_FALSE(pin.hasInitialText);
+        EXPECT_FALSE(pin.hasExtraText);
+    }
+    EXPECT_EQ(module.SlotCount(), 0);
+}
+
+TEST_F(Strandjoin, DspObjectOnlySleepsWithEightByteProcessReference) {
+    h.Run(64);
+    EXPECT_EQ(module.CountDsp(DSPREQ_SLEEP), 1);
+    EXPECT_TRUE(module.Asleep());
+    auto* info = reinterpret_cast<const int32_t*>(static_cast<intptr_t>(module.DspCommand(DSPCMD_PROCESS_INFO)));
+    EXPECT_EQ(info[1], 8);
+    EXPECT_EQ(info[3], 1002);
+}
+
+TEST_F(Strandjoin, IdleTicksOffAtStartAndInDestructor) {
+    EXPECT_EQ(module.CountGui(GUIREQ_IDLE_TICKS), 1);
+    EXPECT_FALSE(module.IdleTicksOn());
+    EXPECT_TRUE(module.Idle());
+}
+
+struct SplitCase {
+    const char* joined;
+    const char* separator;
+    std::vector<std::string> pieces;
+};
+
+TEST_F(Strandjoin, SplitsJoinedText) {
+    const std::string sixteenSeparators(16, '*');
+    const SplitCase cases[] = {
+        {"hello*world*!!!", "*", {"hello", "world", "!!!"}},
+        {"no separator here", "*", {"no separator here"}},
+        {"ends*", "*", {"ends", ""}},
+        {"", "*", {}},
+        {"**a", "*", {"", "", "a"}},
+        {"one<>two", "<>", {"one", "two"}},
+        {"a***b", "**", {"a", "*b"}},                      // non-overlapping search
+        {"anything", "", {}},                              // an empty separator empties every piece
+        {"0*1*2*3*4*5*6*7*8*9*10*11*12*13*14*15*16*17", "*",
+         {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"}},
+        {"a****************", "*", {"a"}},                 // sixteenth separator and what follows dropped
+    };
+    for (const SplitCase& c : cases) {
+        module.SetGuiText(kSeparator, c.separator);
+        module.SetGuiText(kJoined, c.joined);
+        EXPECT_EQ(Pieces(), Padded(c.pieces)) << "joined \"" << c.joined << "\" separator \"" << c.separator << "\"";
+        EXPECT_EQ(module.GuiText(kJoined), c.joined);
+    }
+}
+
+TEST_F(Strandjoin, WritesEveryPieceInOrderOnEverySplit) {
+    module.SetGuiText(kSeparator, "*");
+    const size_t before = module.GuiRequests().size();
+    module.SetGuiText(kJoined, "a*b");
+    std::vector<int32_t> written;
+    for (size_t i = before; i < module.GuiRequests().size(); ++i)
+        if (module.GuiRequests()[i].opcode == GUIREQ_SET_PIN_TEXT) written.push_back(module.GuiRequests()[i].index);
+    std::vector<int32_t> expected;
+    for (int i = 0; i < 16; ++i) expected.push_back(kFirstPiece + i);
+    EXPECT_EQ(written, expected);
+}
+
+TEST_F(Strandjoin, JoinsPiecesWithFifteenSeparators) {
+    module.SetGuiText(kSeparator, "*");
+    module.SetGuiText(kFirstPiece, "hello");
+    module.SetGuiText(kFirstPiece + 1, "world");
+    module.SetGuiText(kFirstPiece + 2, "!!!");
+    EXPECT_EQ(module.GuiText(kJoined), "hello*world*!!!" + std::string(13, '*'));
+
+    module.SetGuiText(kJoined, module.GuiText(kJoined));  // and back
+    EXPECT_EQ(Pieces(), Padded({"hello", "world", "!!!"}));
+
+    module.SetGuiText(kSeparator, "");
+    module.SetGuiText(kFirstPiece + 3, "?");
+    EXPECT_EQ(module.GuiText(kJoined), "helloworld!!!?");
+}
+
+TEST_F(Strandjoin, SeparatorChangeAloneWritesNothing) {
+    module.SetGuiText(kJoined, "x");
+    const int32_t writes = module.CountGui(GUIREQ_SET_PIN_TEXT);
+    module.SetGuiText(kSeparator, "--");
+    EXPECT_EQ(module.CountGui(GUIREQ_SET_PIN_TEXT), writes);
+}
+
+TEST_F(Strandjoin, PieceHoldingTheSeparatorDoesNotRoundTrip) {
+    module.SetGuiText(kSeparator, "*");
+    module.SetGuiText(kFirstPiece, "a*b");
+    module.SetGuiText(kJoined, module.GuiText(kJoined));
+    EXPECT_EQ(module.GuiText(kFirstPiece), "a");
+    EXPECT_EQ(module.GuiText(kFirstPiece + 1), "b");
+}
+
+TEST(StrandjoinEcho, SplitLeavesJoinedTextUntouchedUnderEveryEchoMode) {
+    for (host::EchoMode mode : {host::EchoMode::Immediate, host::EchoMode::Queued, host::EchoMode::None}) {
+        host::Host h;
+        host::ModuleInstance& module = h.Add("xq_Strandjoin16");
+        module.SetEchoMode(mode);
+        module.StartDsp();
+        module.StartGui(false);
+        module.SetGuiText(kSeparator, "*");
+        module.SetGuiText(kJoined, "hello*world*!!!");
+        module.PumpGui();
+        EXPECT_EQ(module.GuiText(kJoined), "hello*world*!!!") << static_cast<int>(mode);
+        EXPECT_EQ(module.GuiText(kFirstPiece + 1), "world");
+        // A real edit after the echoes still joins.
+        module.SetGuiText(kFirstPiece + 1, "there");
+        module.PumpGui();
+        EXPECT_EQ(module.GuiText(kJoined), "hello*there*!!!" + std::string(13, '*')) << static_cast<int>(mode);
+    }
+}
+
+}  // namespace
