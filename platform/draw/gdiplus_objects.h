@@ -119,7 +119,8 @@ public:
     LineGradientBrush(Point from, Point to, ARGB colourFrom, ARGB colourTo,
                       Gdiplus::WrapMode wrap = Gdiplus::WrapModeTile) {
         Gdiplus::GpLineGradient* brush = nullptr;
-        const GpStatus status = Gdiplus::DllExports::GdipCreateLineBrushI(&from, &to, colourFrom, colourTo, wrap, &brush);
+        const GpStatus status =
+            Gdiplus::DllExports::GdipCreateLineBrushI(&from, &to, colourFrom, colourTo, wrap, &brush);
         TakeBrush(status, brush);
     }
     GpStatus SetWrapMode(Gdiplus::WrapMode wrap) {
@@ -184,7 +185,8 @@ class FontFamily : public Owner<Gdiplus::GpFontFamily, DeleteFontFamily> {
 public:
     explicit FontFamily(const char16_t* name) {
         Gdiplus::GpFontFamily* family = nullptr;
-        const GpStatus status = Gdiplus::DllExports::GdipCreateFontFamilyFromName(reinterpret_cast<const WCHAR*>(name), nullptr, &family);
+        const GpStatus status = Gdiplus::DllExports::GdipCreateFontFamilyFromName(
+            reinterpret_cast<const WCHAR*>(name), nullptr, &family);
         Take(status, family);
     }
 };

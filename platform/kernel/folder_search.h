@@ -16,7 +16,7 @@ constexpr size_t kMaxPatternLength = 260;
 
 struct FoundEntry {
     std::string name;         // the name alone, without the folder
-    uint32_t attributes = 0;  // kFileAttributeDirectory for a folder
+    uint32_t attributes = 0;  // kFileAttributeDirectory for a folder; other bits on Windows only
     bool IsDirectory() const { return (attributes & kFileAttributeDirectory) != 0; }
 };
 

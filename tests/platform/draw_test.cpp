@@ -127,7 +127,8 @@ TEST_F(Recording, GdiCallsWithTheirParametersAndObjectsCountedUntilDeleted) {
     const auto polygons = rec::CallsNamed("Polygon");
     ASSERT_EQ(polygons.size(), 1u);
     EXPECT_EQ(polygons[0].surface, surface.Id());
-    EXPECT_EQ(polygons[0].objects, (std::vector<int32_t>{pens[0].created, rec::CallsNamed("CreateSolidBrush")[0].created}));
+    const int32_t brushId = rec::CallsNamed("CreateSolidBrush").at(0).created;
+    EXPECT_EQ(polygons[0].objects, (std::vector<int32_t>{pens[0].created, brushId}));
     ASSERT_EQ(polygons[0].points.size(), 3u);
     EXPECT_EQ(polygons[0].points[2].x, 15);
     EXPECT_EQ(polygons[0].points[2].y, 20);

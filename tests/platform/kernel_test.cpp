@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -340,6 +341,32 @@ TEST(SharedMemory, RefusesEmptyRequests) {
     EXPECT_FALSE(memory.Open(UniqueName("zero").c_str(), 0));
     EXPECT_EQ(memory.Data(), nullptr);
     EXPECT_EQ(memory.Size(), 0u);
+}
+
+// Holders that come and go at the same time: every open finds a usable
+// block, and after the last close the name starts again from zeros.
+TEST(SharedMemory, ConcurrentOpenersAndClosers) {
+    const std::string name = UniqueName("race");
+    std::vector<std::thread> workers;
+    std::vector<int> failures(4, 0);
+    for (int w = 0; w < 4; ++w) {
+        workers.emplace_back([&, w] {
+            for (int i = 0; i < 200; ++i) {
+                platform::SharedMemory memory;
+                if (!memory.Open(name.c_str(), 4096) || memory.Size() < 4096) {
+                    ++failures[w];
+                    continue;
+                }
+                static_cast<volatile uint8_t*>(memory.Data())[w] = 1;
+            }
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
+    EXPECT_EQ(failures, std::vector<int>(4, 0));
+    platform::SharedMemory after;
+    ASSERT_TRUE(after.Open(name.c_str(), 4096));
+    EXPECT_TRUE(after.Created());
+    EXPECT_EQ(static_cast<uint8_t*>(after.Data())[0], 0);
 }
 
 TEST(SharedMemory, SharedBetweenProcessesUntilTheLastClose) {

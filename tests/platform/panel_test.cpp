@@ -10,6 +10,7 @@
 #include "draw_target.h"
 #include "host.h"
 #include "panel.h"
+#include "platform/kernel/test_hooks_provider.h"
 #include "platform/gui/colour_pins.h"
 #include "test_panel_pins.h"
 
@@ -75,6 +76,20 @@ TEST_F(PanelTest, StartWritesShadingDefaultsWithoutHearingItsOwnWrites) {
     EXPECT_EQ(module.GuiInt(kShadingY), 100);
     EXPECT_EQ(module.RedrawRequests(), 0);  // the echoes of its own writes were ignored
     EXPECT_EQ(module.PanelWidth(), 120);
+}
+
+// The test's hooks reach the plug-in's own copy of the kernel services.
+TEST_F(PanelTest, TheTestHooksReachInsideThePlugin) {
+    platform::testing::SetTickCount(0x7FFF1234u);
+    module.StartGui(false);
+    platform::testing::ReleaseTickCount();
+    EXPECT_EQ(module.GuiInt(kTick), 0x7FFF1234);
+    platform::testing::ClearWarningBoxes();
+    module.SetGuiText(kWarning, "careful");
+    ASSERT_EQ(platform::testing::WarningBoxes().size(), 1u);
+    EXPECT_EQ(platform::testing::WarningBoxes()[0].caption, "Test Panel - Warning");
+    EXPECT_EQ(platform::testing::WarningBoxes()[0].text, "careful");
+    platform::testing::ClearWarningBoxes();
 }
 
 TEST_F(PanelTest, ShadingPercentagesSetBeforeStartStay) {

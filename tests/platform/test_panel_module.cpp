@@ -14,6 +14,8 @@
 #include "platform/gui/redraw_counter.h"
 #include "platform/gui/shading.h"
 #include "platform/kernel/text_conversion.h"
+#include "platform/kernel/tick_count.h"
+#include "platform/kernel/warning_box.h"
 #include "test_panel_pins.h"
 
 namespace {
@@ -29,10 +31,13 @@ public:
             "Background Red", "Background Green", "Background Blue", "Background Alpha (blend)",
             "Box Red",        "Box Green",        "Box Blue",        "Box Alpha (blend)",
             "Shading Red",    "Shading Green",    "Shading Blue",    "Shading Alpha (blend)",
-            "Shading X%",     "Shading Y%",       "GUI_FX_Mode",     "Caption"};
+            "Shading X%",     "Shading Y%",       "GUI_FX_Mode",     "Caption",
+            "Tick",           "Warning"};
         if (index < 0 || index >= kPinCount) return false;
         properties->direction = DR_INPUT;
-        properties->datatype = index == kFxMode ? DT_CHOICE : index == kCaption ? DT_STRING : DT_INT32;
+        properties->datatype = index == kFxMode                         ? DT_CHOICE
+                               : index == kCaption || index == kWarning ? DT_STRING
+                                                                        : DT_INT32;
         properties->label = labels[index];
         properties->extraText = index == kFxMode ? platform::kFxModeList : nullptr;
         properties->flags = IO_UI_COMMUNICATION;
@@ -60,6 +65,7 @@ public:
         m_shading.ReadAtStart(*this, kShadingX, kShadingY);
         m_fxMode = PinRef(kFxMode)->ReadInt();
         m_caption = PinRef(kCaption)->ReadText();
+        PinRef(kTick)->WriteInt(static_cast<int32_t>(platform::TickCount()));
     }
 
     void OnGuiPinChanged(SEGuiPinRef* pin) override {
@@ -71,6 +77,7 @@ public:
             if (index == kShadingY) m_shading.y = PinRef(index)->ReadInt();
             if (index == kFxMode) m_fxMode = PinRef(index)->ReadInt();
             if (index == kCaption) m_caption = PinRef(index)->ReadText();
+            if (index == kWarning) platform::WarningBox("Test Panel - Warning", PinRef(index)->ReadText().c_str());
         }
         m_redraw.Request(*this);
     }

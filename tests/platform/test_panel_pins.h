@@ -20,6 +20,8 @@ enum Pin {
     kShadingY,
     kFxMode,
     kCaption,
+    kTick,     // written at start with the tick count
+    kWarning,  // a change shows its text in a warning box
     kPinCount,
 };
 

@@ -1,6 +1,7 @@
 // The recording stand-in for GDI and GDI+ on systems without Windows. Every
 // call is kept, with all its parameters, in one display list; every object
 // created is counted until it is deleted. A device context is a Surface.
+// Drawing happens on the host's GUI thread only; nothing here takes a lock.
 #pragma once
 
 #include <cstdint>
