@@ -280,6 +280,18 @@ void ModuleInstance::ShutdownDsp() {
     DspCommand(DSPCMD_SHUTDOWN);
 }
 
+void ModuleInstance::RecreateDsp() {
+    ShutdownDsp();
+    m_dsp = static_cast<SEDspEntryBlock*>(m_library->MakeModule(0, MODULE_TYPE_DSP, &Callback, m_hostReserved));
+    if (m_dsp == nullptr) throw std::runtime_error("makeModule gave no DSP object for " + m_library->Path());
+    Registry()[m_dsp] = this;
+    m_processCode = m_dsp->processCode;
+    m_asleep = false;
+    m_wakePending = false;
+    m_events.clear();
+    m_dspMessages.clear();  // the old object's records are gone
+}
+
 void ModuleInstance::Schedule(uint32_t clock, SETimedEvent event, std::function<void()> before) {
     event.time_stamp = clock;
     event.next = nullptr;
@@ -623,9 +635,12 @@ intptr_t ModuleInstance::OnDspRequest(int32_t opcode, int32_t index, int32_t val
     }
     case DSPREQ_SHARED_BLOCK: {
         if (pointer == nullptr || index == 0) return 0;
+        // Nonzero only for a block this request made: a later request of the
+        // same name finds the block as its last user left it.
+        const bool existed = m_host->m_sharedBlocks.count(static_cast<const char*>(pointer)) != 0;
         std::vector<uint32_t>& block = m_host->SharedBlock(static_cast<const char*>(pointer), value);
         *reinterpret_cast<void**>(static_cast<intptr_t>(index)) = block.data();
-        return reinterpret_cast<intptr_t>(block.data());
+        return existed ? 0 : reinterpret_cast<intptr_t>(block.data());
     }
     case DSPREQ_WRITE_OUTPUT_TEXT:
         m_outputTexts[index] = pointer ? static_cast<const char*>(pointer) : "";
