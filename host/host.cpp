@@ -286,6 +286,13 @@ void ModuleInstance::RecreateDsp() {
     if (m_dsp == nullptr) throw std::runtime_error("makeModule gave no DSP object for " + m_library->Path());
     Registry()[m_dsp] = this;
     m_processCode = m_dsp->processCode;
+    // Same pins; only the variables now lie in the new object.
+    for (PinInfo& pin : m_pins) {
+        SEPinProperties properties;
+        std::memset(&properties, 0, sizeof properties);
+        m_dsp->dispatch(m_dsp, DSPCMD_DESCRIBE_PIN, pin.index, 0, &properties, 0.0f);
+        pin.variable = properties.variable;
+    }
     m_asleep = false;
     m_wakePending = false;
     m_events.clear();
