@@ -26,13 +26,6 @@ std::vector<int16_t> Ramp(int32_t count = 200) {
     return samples;
 }
 
-// The upper outline's y for a sample, centre y0 and amplitude a.
-int32_t Height(int16_t sample, int32_t y0, float a, bool invert = false) {
-    float hi = sample * (1.0f / 32768.0f);
-    if (invert) hi = -hi;
-    return static_cast<int32_t>(static_cast<float>(y0) - hi * a);
-}
-
 struct Paint : testing::Test {
     Paint() : display(h) {}
 
@@ -102,6 +95,13 @@ TEST_F(Paint, RedrawRequestsAreCoalescedUntilThePaint) {
 }
 
 #if !defined(_WIN32)
+
+// The upper outline's y for a sample, centre y0 and amplitude a.
+int32_t Height(int16_t sample, int32_t y0, float a, bool invert = false) {
+    float hi = sample * (1.0f / 32768.0f);
+    if (invert) hi = -hi;
+    return static_cast<int32_t>(static_cast<float>(y0) - hi * a);
+}
 
 struct PaintRecording : Paint {
     PaintRecording() { rec::ClearCalls(); }
