@@ -50,9 +50,7 @@ struct Float32 {
 };
 
 // Nearest, ties to even, held in the 16-bit range.
-inline int16_t ToSample(double value) {
-    return static_cast<int16_t>(ClampInt(SaturatingRound(value), -32768, 32767));
-}
+inline int16_t ToSample(double value) { return SaturatingRoundInt16(value); }
 
 template <bool TrackPeak>
 inline void Track(double& peak, double value) {

@@ -178,7 +178,7 @@ int32_t LoadWaveFile(const WaveLoadRequest& request) {
     if (gain != 0.0f && job.peak != 0.0) {
         const double factor = 32766.0 / job.peak * gain;
         for (uint32_t i = 0; i < n; ++i)
-            out[i] = static_cast<int16_t>(ClampInt(SaturatingRound(out[i] * factor), -32768, 32767));
+            out[i] = SaturatingRoundInt16(out[i] * factor);
     }
 
     loader.file.Close();
