@@ -42,12 +42,12 @@ struct Loader {
         size = Read32(header + 4);
         return true;
     }
-    // Reads a body away in chunk-buffer pieces; false when the file ends inside it.
+    // Reads a body away in chunk-buffer portions; false when the file ends inside it.
     bool Skip(uint32_t size) {
         while (size != 0) {
-            const uint32_t piece = size < kChunkBufferBytes ? size : kChunkBufferBytes;
-            if (Read(chunk, piece) < piece) return false;
-            size -= piece;
+            const uint32_t portion = size < kChunkBufferBytes ? size : kChunkBufferBytes;
+            if (Read(chunk, portion) < portion) return false;
+            size -= portion;
         }
         return true;
     }

@@ -152,6 +152,18 @@ TEST_F(Loader, DataPastTheEndOfTheFileLoadsWhatThereIs) {
     }
 }
 
+// A "LoFi" value without a converter (a pin driven past its list) loads nothing.
+TEST_F(Loader, ALofiFactorWithoutAConverterDoesNotLoad) {
+    const std::string file = wav::Simple(Format{}, wav::Pcm16({1, 2, 3, 4}));
+    for (const int16_t lofi : {int16_t{0}, int16_t{3}, int16_t{-4}}) {
+        SCOPED_TRACE(lofi);
+        Load(file, 1, lofi);
+        ASSERT_FALSE(display.Results().empty());
+        EXPECT_EQ(display.Results().back(), -1);
+        EXPECT_EQ(display.Buffer(), 0u);
+    }
+}
+
 TEST_F(Loader, FilesThatDoNotLoad) {
     const std::string fmt = wav::Fmt(Format{});
     const std::string data = wav::Chunk("data", wav::Pcm16({1, 2, 3, 4}));

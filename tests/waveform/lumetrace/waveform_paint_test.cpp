@@ -301,6 +301,14 @@ TEST_F(PaintRecording, APanelWiderThan800IsPaintedOver800Columns) {
     EXPECT_EQ(PolygonPoints()[0].y, 25);
 }
 
+TEST_F(PaintRecording, AnEmptyPanelPaintsNothing) {
+    StartMono(Ramp());
+    Draw(0, 100);
+    EXPECT_TRUE(rec::Calls().empty());
+    Draw(200, 0);
+    EXPECT_TRUE(rec::Calls().empty());
+}
+
 TEST_F(PaintRecording, OnlyTheBackgroundWithoutASampleToShow) {
     StartMono(Ramp());
     Gui(display::kDisplayActive, 0);
@@ -331,6 +339,7 @@ struct PaintPixels : Paint {
 
 TEST_F(PaintPixels, GdiFillsTheWaveformOverTheBackground) {
     StartMono(std::vector<int16_t>(200, 16384));  // the outline at y 25
+    Gui(display::kBackgroundAlpha, 0);             // GDI ignores every alpha
     EXPECT_EQ(DrawAndRead(100, 10), 0x102030u);   // background above it
     EXPECT_EQ(DrawAndRead(100, 40), 0xF0E0D0u);   // inside the waveform
     EXPECT_EQ(DrawAndRead(100, 80), 0x102030u);   // below the centre line
