@@ -135,7 +135,9 @@ void Module::OnPinStatus(SEPin* pin) {
         if (m_linkConnected == 0) return;
         const uint32_t bits = sample::CurrentLinkBits(*pin);
         if (bits != m_keptLink) {
+            // The old record belongs to the old table, which may be gone.
             m_keptLink = bits;
+            m_slot = nullptr;
             Select();
         } else if (m_slot && LiveSerial(*m_slot) != m_keptSerial) {
             Select();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "display_fixture.h"
 #include "sample_server.h"
@@ -148,6 +149,31 @@ TEST_F(ThroughTheLink, TheNameTableEntryIsLoadedAgainOnlyForANewSerial) {
     loads = display.Messages(display::kLoadRequest);
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_STREQ(PathOf(loads[0]), path.c_str());
+}
+
+// A new table while "Sample # (Option 1)" is out of range: nothing of the
+// old table is read again, even after its server has gone.
+TEST_F(ThroughTheLink, ANewTableDropsTheOldRecord) {
+    auto first = std::make_unique<host::SampleServer>();
+    first->Connect(display.module, display::kLink);
+    display.Settle();
+    display.module.SetInput(display::kSampleNumber, 300);
+    display.Settle();
+    host::SampleServer second;
+    const std::string other = folder.Write("other.wav", kShortFile);
+    second.SetName(4, other);
+    second.Connect(display.module, display::kLink);
+    display.Settle();
+    first.reset();
+    display.module.ClearRecords();
+    second.Announce();
+    display.Settle();
+    EXPECT_TRUE(display.Messages(display::kLoadRequest).empty());
+    display.module.SetInput(display::kSampleNumber, 4);
+    display.Settle();
+    const auto loads = display.Messages(display::kLoadRequest);
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_STREQ(PathOf(loads[0]), other.c_str());
 }
 
 TEST_F(ThroughTheLink, AConnectedFileNamePinWinsOverTheLink) {
