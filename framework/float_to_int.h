@@ -30,6 +30,16 @@ inline int32_t SaturatingRound(double value) {
     return static_cast<int32_t>(std::nearbyint(value));
 }
 
+// Rounds to nearest, ties to even (the current rounding mode), into the
+// 16-bit sample range. lrint, not nearbyint: the same result, without the
+// saving of the floating-point environment that makes nearbyint slow per sample.
+inline int16_t SaturatingRoundInt16(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 32767.0) return 32767;
+    if (value <= -32768.0) return -32768;
+    return static_cast<int16_t>(std::lrint(value));
+}
+
 // Clamps an integer into [low, high].
 inline int32_t ClampInt(int32_t value, int32_t low, int32_t high) {
     return value < low ? low : (value > high ? high : value);

@@ -343,6 +343,25 @@ void ModuleInstance::ShutdownDsp() {
     DspCommand(DSPCMD_SHUTDOWN);
 }
 
+void ModuleInstance::RecreateDsp() {
+    ShutdownDsp();
+    m_dsp = static_cast<SEDspEntryBlock*>(m_library->MakeModule(0, MODULE_TYPE_DSP, &Callback, m_hostReserved));
+    if (m_dsp == nullptr) throw std::runtime_error("makeModule gave no DSP object for " + m_library->Path());
+    Registry()[m_dsp] = this;
+    m_processCode = m_dsp->processCode;
+    // Same pins; only the variables now lie in the new object.
+    for (PinInfo& pin : m_pins) {
+        SEPinProperties properties;
+        std::memset(&properties, 0, sizeof properties);
+        m_dsp->dispatch(m_dsp, DSPCMD_DESCRIBE_PIN, pin.index, 0, &properties, 0.0f);
+        pin.variable = properties.variable;
+    }
+    m_asleep = false;
+    m_wakePending = false;
+    m_events.clear();
+    m_dspMessages.clear();  // the old object's records are gone
+}
+
 void ModuleInstance::Schedule(uint32_t clock, SETimedEvent event, std::function<void()> before) {
     event.time_stamp = clock;
     event.next = nullptr;

@@ -107,6 +107,11 @@ public:
     // then, with initialEvents, one PS_STATIC event per input at the current clock.
     void StartDsp(bool initialEvents = true);
     void ShutdownDsp();
+    // A new DSP object for this instance (the old one shut down first), with
+    // the same instance tag, pins and pin values; start it with StartDsp.
+    void RecreateDsp();
+    // What DSPREQ_INSTANCE_TAG answers this instance's DSP objects.
+    int32_t InstanceTag() const { return m_serial; }
     bool Started() const { return m_started; }
     bool Asleep() const { return m_asleep; }
     // The module's variable of a slot, as the description named it.

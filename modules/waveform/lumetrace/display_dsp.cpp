@@ -1,0 +1,286 @@
+#include "display_dsp.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "float_to_int.h"
+#include "number_list.h"
+#include "pins.h"
+#include "slot_reader.h"
+
+namespace lumetrace {
+namespace {
+
+constexpr uint32_t kNoLinkYet = 0xFFFFFFFFu;
+
+// Normalise gain by the "Normalise (dBFS)" value.
+constexpr float kGainTable[] = {0.0f, 1.0f, 0.5f, 0.25f, 0.125f, 0.0625f};
+
+bool Dsp(SEPinProperties* p, void* variable, int32_t datatype, const char* label, const char* initialText,
+         const char* extraText, int32_t flags = 0) {
+    p->variable = variable;
+    p->direction = DR_INPUT;
+    p->datatype = datatype;
+    p->label = label;
+    p->initialText = initialText;
+    p->extraText = extraText;
+    p->flags = flags;
+    return true;
+}
+
+bool Gui(SEPinProperties* p, int32_t datatype, const char* label, const char* extraText = nullptr) {
+    return Dsp(p, nullptr, datatype, label, nullptr, extraText, IO_UI_COMMUNICATION);
+}
+
+}  // namespace
+
+Module::Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(callback, hostReserved) {}
+
+Module::~Module() {
+    if (m_idBlock) m_idBlock->owners &= kGuiOwnerBits;
+}
+
+bool Module::DescribePin(int32_t index, SEPinProperties* p) {
+    switch (index) {
+    case kLinkPin: return Dsp(p, &m_linkBuffer, DT_FSAMPLE, ">QV_Vaultbank Link (Option 1)", "", nullptr);
+    case kSampleNumberPin:
+        return Dsp(p, &m_sampleNumber, DT_CHOICE, "Sample # (Option 1)", "0", sample::SampleNumberList(),
+                   IO_HOST_FLAG_4000);
+    case kFileNamePin:
+        return Dsp(p, &m_fileName, DT_STRING, "Sample Filename (Option 2)", nullptr, "wav", IO_FILE_PATH);
+    case kStereoModePin: return Dsp(p, &m_stereoMode, DT_CHOICE, "Stereo Mode", "1", "Mono,Stereo");
+    case kNormalisePin:
+        return Dsp(p, &m_normalise, DT_CHOICE, "Normalise (dBFS)", "0", "OFF,0 dB,-6 dB,-12 dB,-18 dB,-24 dB");
+    case kLofiPin: return Dsp(p, &m_lofi, DT_CHOICE, "LoFi", "1", "OFF=1,1/2=2,1/4=4,1/8=8,1/16=16");
+    case kInvertPin: return Dsp(p, &m_invert, DT_CHOICE, "Invert", "0", "OFF,ON");
+    case kReversePin: return Dsp(p, &m_reverse, DT_CHOICE, "Reverse", "0", "Foward,Reverse");
+    case kUpdateRatePin:
+        return Dsp(p, &m_updateRate, DT_CHOICE, "Update Rate (Hz)", "20",
+                   "OFF,5Hz=5,10Hz=10,20Hz=20,30Hz=30,40Hz=40,50Hz=50,60Hz=60,70Hz=70,80Hz=80,90Hz=90,100Hz=100");
+    case kStartPercentPin: return Gui(p, DT_FLOAT32, "Start % (Display)");
+    case kSizePercentPin: return Gui(p, DT_FLOAT32, "Size % (Display)");
+    case kLoopStartPercentPin: return Gui(p, DT_FLOAT32, "Loop Start %");
+    case kLoopEndPercentPin: return Gui(p, DT_FLOAT32, "Loop End % (* Not Size!)");
+    case kBackgroundRedPin: return Gui(p, DT_INT32, "Background Red", "0");
+    case kBackgroundGreenPin: return Gui(p, DT_INT32, "Background Green", "0");
+    case kBackgroundBluePin: return Gui(p, DT_INT32, "Background Blue", "0");
+    case kWaveRedPin: return Gui(p, DT_INT32, "Waveform Red", "255");
+    case kWaveGreenPin: return Gui(p, DT_INT32, "Waveform Green", "255");
+    case kWaveBluePin: return Gui(p, DT_INT32, "Waveform Blue", "255");
+    case kLoopRedPin: return Gui(p, DT_INT32, "Loop Red", "255");
+    case kLoopGreenPin: return Gui(p, DT_INT32, "Loop Green", "255");
+    case kLoopBluePin: return Gui(p, DT_INT32, "Loop Blue", "255");
+    case kDisplayModePin: return Gui(p, DT_CHOICE, "Display Mode", "Solid,Line 1,Line 2, Line 3");
+    case kWaveModePin: return Gui(p, DT_CHOICE, "Wave Mode", "Quick, Peak");
+    case kDisplayActivePin: return Gui(p, DT_CHOICE, "Display Active", "OFF,ON");
+    case kFxModePin: return Gui(p, DT_CHOICE, "GUI_FX_Mode", "OFF,Blend,Blend+Smooth");
+    case kBackgroundAlphaPin: return Gui(p, DT_INT32, "Background Alpha (blend)");
+    case kWaveAlphaPin: return Gui(p, DT_INT32, "Waveform Alpha (blend)");
+    case kLoopAlphaPin: return Gui(p, DT_INT32, "Loop Alpha (blend)");
+    case kShadingRedPin: return Gui(p, DT_INT32, "Shading Red");
+    case kShadingGreenPin: return Gui(p, DT_INT32, "Shading Green");
+    case kShadingBluePin: return Gui(p, DT_INT32, "Shading Blue");
+    case kShadingAlphaPin: return Gui(p, DT_INT32, "Shading Alpha (blend)");
+    case kShadingXPin: return Gui(p, DT_INT32, "Shading X%");
+    case kShadingYPin: return Gui(p, DT_INT32, "Shading Y%");
+    default: return false;
+    }
+}
+
+void Module::OnStart() {
+    const int32_t tag = static_cast<int32_t>(HostRequest(DSPREQ_INSTANCE_TAG, 0, 0, nullptr, 0.0f));
+    SEModule_base::OnStart();
+    ChooseProcessFunction(&Module::DisplayProcess);
+    m_replyTimeout = SaturatingTruncate(CurrentSampleRate() * 20.0);
+    g_hostRate = CurrentSampleRate();
+    m_keptIndex = -1;
+    m_keptLink = kNoLinkYet;
+    m_keptSerial = -1;
+    ObtainBlocks(tag);
+    m_keptStereoMode = m_keptNormalise = m_keptLofi = -1;
+    m_loadPending = 0;
+    if (m_waitMarker != kWaiting) m_waitMarker = 0;
+    m_replyCountdown = m_replyTimeout;
+    m_displayPending = 1;
+    m_filePinConnected = PinAt(kFileNamePin)->HasConnection() ? 1 : 0;
+    m_linkConnected = PinAt(kLinkPin)->HasConnection() ? 1 : 0;
+}
+
+void Module::ObtainBlocks(int32_t tag) {
+    char name[32];
+    std::snprintf(name, sizeof name, kIdBlockName, static_cast<unsigned>(tag));
+    const intptr_t created = HostRequest(DSPREQ_SHARED_BLOCK, static_cast<int32_t>(PointerToAddress(&m_idBlock)),
+                                         kIdBlockWords, name, -1.0f);
+    if (created != 0 && m_idBlock) m_idBlock->magic = 0;
+    std::snprintf(name, sizeof name, kInfoBlockName, static_cast<unsigned>(tag));
+    HostRequest(DSPREQ_SHARED_BLOCK, static_cast<int32_t>(PointerToAddress(&m_infoBlock)), kInfoBlockWords, name,
+                -1.0f);
+    std::snprintf(name, sizeof name, kBufferBlockName, static_cast<unsigned>(tag));
+    HostRequest(DSPREQ_SHARED_BLOCK, static_cast<int32_t>(PointerToAddress(&m_bufferBlock)), kBufferBlockWords,
+                name, -1.0f);
+    if (!HasBlocks()) return;  // a host without blocks: nothing is ever loaded
+    m_idBlock->owners |= kDspOwnerBits;
+    m_idBlock->reserved = 0;
+    if (m_idBlock->magic != kIdMagic) {
+        m_idBlock->magic = kIdMagic;
+        m_idBlock->owners = kDspOwnerBits;
+        m_bufferBlock->buffer = 0;
+        m_infoBlock->serial = -1;
+    }
+}
+
+void Module::OnPinStatus(SEPin* pin) {
+    switch (pin->Index()) {
+    case kLinkPin: {
+        if (m_linkConnected == 0) return;
+        const uint32_t bits = sample::CurrentLinkBits(*pin);
+        if (bits != m_keptLink) {
+            // The old record belongs to the old table, which may be gone.
+            m_keptLink = bits;
+            m_slot = nullptr;
+            Select();
+        } else if (m_slot && LiveSerial(*m_slot) != m_keptSerial) {
+            Select();
+        }
+        return;
+    }
+    case kSampleNumberPin:
+        if (m_sampleNumber != m_keptIndex) Select();
+        return;
+    case kFileNamePin:
+        m_loadPending = -1;
+        m_displayPending = 1;
+        return;
+    case kNormalisePin:
+        m_gain = m_normalise >= 0 && m_normalise < static_cast<int16_t>(sizeof kGainTable / sizeof kGainTable[0])
+                     ? kGainTable[m_normalise]
+                     : 0.0f;
+        SettingsTest();
+        return;
+    case kStereoModePin:
+    case kLofiPin: SettingsTest(); return;
+    case kInvertPin:
+    case kReversePin: m_displayPending = 1; return;
+    default: return;  // "Update Rate (Hz)" changes nothing
+    }
+}
+
+void Module::SettingsTest() {
+    if (m_stereoMode == m_keptStereoMode && m_normalise == m_keptNormalise && m_lofi == m_keptLofi) return;
+    m_keptStereoMode = m_stereoMode;
+    m_keptNormalise = m_normalise;
+    m_keptLofi = m_lofi;
+    m_loadPending = -1;
+    m_displayPending = 1;
+}
+
+// Follows the link to the slot of "Sample # (Option 1)".
+void Module::Select() {
+    if (m_linkConnected == 0) return;
+    if (m_keptLink == 0 || m_keptLink == kNoLinkYet) {
+        m_slot = nullptr;
+        m_keptSerial = -1;
+        return;
+    }
+    if (m_sampleNumber < 0 || m_sampleNumber >= sample::kSlotCount) {
+        m_keptSerial = -1;
+        return;
+    }
+    m_keptIndex = m_sampleNumber;
+    m_slot = &sample::AddressToPointer<sample::SampleSlotTable>(m_keptLink)->slots[m_sampleNumber];
+    m_keptSerial = LiveSerial(*m_slot);
+    m_displayPending = 1;
+    m_loadPending = -1;
+}
+
+void Module::OnGuiMessage(int32_t, int32_t, void*) { m_waitMarker = 0; }
+
+void Module::DisplayProcess(int32_t, int32_t sampleCount) {
+    if (m_waitMarker != 0) {
+        m_replyCountdown -= sampleCount;
+        if (m_replyCountdown > 0) return;
+        // The reply is lost: post again, and free the lock if it is still ours.
+        m_waitMarker = 0;
+        m_loadPending = -1;
+        m_displayPending = 1;
+        int32_t taken = kLockTaken;
+        g_waveLock.compare_exchange_strong(taken, kLockFree);
+        return;
+    }
+    if (!HasBlocks()) {
+        SleepProcess();
+        return;
+    }
+    int32_t expected = kLockFree;
+    if (!g_waveLock.compare_exchange_strong(expected, kLockTaken)) return;
+    if (m_loadPending != 0 && TakeFileName()) {
+        PostLoadRequest();
+        return;
+    }
+    m_loadPending = 0;  // no file to name: nothing to load until the next trigger
+    DisplayPass();
+}
+
+// The path of the next load into m_pathBuffer; false when there is none.
+bool Module::TakeFileName() {
+    if (m_filePinConnected) {
+        m_pathBuffer[0] = '\0';
+        HostRequest(DSPREQ_READ_INPUT_TEXT, kFileNamePin, kPathBytes, m_pathBuffer, 0.0f);
+        m_pathBuffer[kPathBytes - 1] = '\0';
+        return true;
+    }
+    if (m_keptLink == 0 || m_keptLink == kNoLinkYet) return false;
+    if (m_sampleNumber < 0 || m_sampleNumber >= sample::kSlotCount) return false;
+    const auto* table = sample::AddressToPointer<sample::SampleSlotTable>(m_keptLink);
+    const uint32_t names = table->slots[0].name_table;
+    if (names == 0) return false;
+    const char* entry = sample::AddressToPointer<sample::SampleNameTable>(names)->names[m_sampleNumber];
+    size_t length = 0;
+    while (length < kPathBytes - 1 && entry[length] != '\0') ++length;
+    std::memcpy(m_pathBuffer, entry, length);
+    m_pathBuffer[length] = '\0';
+    return true;
+}
+
+void Module::PostLoadRequest() {
+    m_infoBlock->serial = -1;  // no waveform until the GUI object has loaded
+    WaveLoadRequest& r = m_loadRequest;
+    r.path = PointerToAddress(m_pathBuffer);
+    r.info = r.info_block = PointerToAddress(m_infoBlock);
+    r.buffer_block = r.buffer_block_again = PointerToAddress(m_bufferBlock);
+    r.gain = m_gain;
+    r.host_rate = g_hostRate;
+    r.lofi = m_lofi;
+    r.stereo = m_stereoMode;
+    r.normalise = m_normalise;
+    r.id_block = PointerToAddress(m_idBlock);
+    r.spare8 = r.spare12 = 0;
+    m_waitMarker = kWaiting;
+    m_replyCountdown = m_replyTimeout;
+    SendToGui(static_cast<int32_t>(PointerToAddress(&m_loadRequest)), kLoadRequestMessage, &m_loadRequest);
+    m_loadPending = 0;
+    // The lock stays taken: the loader frees it when it ends.
+}
+
+void Module::DisplayPass() {
+    g_waveLock.store(kLockFree);
+    m_dataStart = m_infoBlock->data;
+    m_dataEnd = m_dataStart + static_cast<uint32_t>(m_infoBlock->frames) * 2u;
+    m_channel2Offset = m_infoBlock->channel2_offset;
+    if (m_displayPending != 0) {
+        m_displayPending = 0;
+        if (LiveSerial(*m_infoBlock) == -1) {
+            m_displayUpdate = WaveDisplayUpdate{0xFFFFFFFFu, 0xFFFFFFFFu, 0, 0, 0};
+        } else {
+            m_displayUpdate = WaveDisplayUpdate{
+                m_dataStart, m_dataEnd,
+                static_cast<uint32_t>(static_cast<uint16_t>(m_invert)) +
+                    static_cast<uint32_t>(static_cast<uint16_t>(m_reverse)) * 65536u,
+                m_channel2Offset, PointerToAddress(m_infoBlock)};
+        }
+        SendToGui(static_cast<int32_t>(PointerToAddress(&m_displayUpdate)), kDisplayUpdateMessage, nullptr);
+    }
+    SleepProcess();
+}
+
+}  // namespace lumetrace
