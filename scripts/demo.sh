@@ -12,3 +12,8 @@ mapfile -t plugins < deliverables.txt
 wine host.exe describe "${plugins[@]}"
 echo
 wine host.exe run "$(winepath -w "$demo")"
+echo
+# One GUI panel drawn with real GDI+ into a DIB section, written as a BMP.
+wine host.exe panel QV_Tessera.dll demo_tessera.bmp 0=40 1=120 2=200 3=255 4=250 5=220 6=90 7=255 8=100 9=100 \
+  10=Tessera 13=255 14=255 15=255 16=255 "17=DejaVu Sans" 19=16 30=1 31=100
+echo "QV_Tessera panel written to build/windows/bin/demo_tessera.bmp"
