@@ -86,19 +86,20 @@ void GuiModule::ShowReadIndex() {
 }
 
 // A negative write index can only come from a stored value (a pin change
-// limits it): it is limited to 0 here as a pin change would have.
+// limits it): it is limited to 0 here as a pin change would have. Items in
+// every slot leave none free: then no write is taken, at any index.
 void GuiModule::Write() {
     if (m_writeIndex < 0) m_writeIndex = 0;
     if (m_writeIndex >= m_itemCount) {
         const int64_t needed = static_cast<int64_t>(m_writeIndex) + 1;
         while (needed >= m_slotCount && GrowSlots()) {
         }
-        if (needed >= m_slotCount) {
-            m_itemCount = m_slotCount;
-            platform::WarningBox(kWarningCaption, kIndexWarning);
-            return;
-        }
-        m_itemCount = static_cast<int32_t>(needed);
+        m_itemCount = needed < m_slotCount ? static_cast<int32_t>(needed) : m_slotCount;
+    }
+    if (m_itemCount >= m_slotCount) {
+        m_itemCount = m_slotCount;
+        platform::WarningBox(kWarningCaption, kIndexWarning);
+        return;
     }
     m_items[static_cast<size_t>(m_writeIndex)] = m_input;
     if (m_readIndex == m_writeIndex) WriteOutputs(m_input);

@@ -282,6 +282,35 @@ TEST_F(TextArray, RestoredWriteIndexBeyondTheSlots) {
     EXPECT_EQ(m.GuiText(kPatchStore), "x,,b,,;");
 }
 
+// Once every slot is in use (after a refused write, or a stored text with
+// more items than the slots), a write at any index is refused the same way
+// and the stored text stays as it was, until a Clear or a reload.
+TEST_F(TextArray, FullSlotsRefuseEveryWrite) {
+    std::string manyItems;
+    for (int i = 0; i < 600; ++i) manyItems += "i,,";
+    manyItems += ";";
+    const struct {
+        const char* what;
+        std::string stored;
+        float writeIndex;
+    } cases[] = {{"after a refused write", "a,,;", 600.0f}, {"after a long stored text", manyItems, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::testing::ClearWarningBoxes();
+        host::ModuleInstance& m = Restored(c.stored, c.writeIndex);
+        m.SetGuiText(kTextToWrite, "x");
+        if (c.writeIndex > 0.0f) Press(m, kWrite);
+        WriteItem(m, 3.0f, "y");
+        ASSERT_FALSE(platform::testing::WarningBoxes().empty());
+        EXPECT_EQ(platform::testing::WarningBoxes().back().text, kIndexLimit);
+        EXPECT_TRUE(m.GuiText(kPatchStore) == c.stored) << "the stored text is unchanged";
+
+        Press(m, kClear);
+        WriteItem(m, 0.0f, "z");
+        EXPECT_EQ(m.GuiText(kPatchStore), "z,,;");
+    }
+}
+
 TEST_F(TextArray, RestoredIndicesAreTruncated) {
     host::ModuleInstance& m = h.Add(kPlugin);
     m.SetGuiInt(kMode, 1, false);
