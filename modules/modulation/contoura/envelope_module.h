@@ -80,6 +80,8 @@ private:
     void CountTowardsSleep(int32_t frames);
 
     // Pin changes.
+    void OnLevelChanged(int32_t k, float value, bool streaming);
+    void OnTimeChanged(int32_t k, float value, bool streaming);
     void RescaleRunningStage();
     void ClearStepMarker() {
         if (m_phase == kStepMarker) m_phase = 0.0f;

@@ -18,23 +18,11 @@ void Module::OnPinStatus(SEPin* pin) {
     const int32_t slot = pin->Index();
 
     if (slot >= kPinFirstLevel && slot < kPinFirstLevel + N) {
-        const int32_t k = slot - kPinFirstLevel + 1;
-        m_levelStreaming[k - 1] = streaming;
-        m_storedLevels[k - 1] = pin->CurrentSample();
+        OnLevelChanged(slot - kPinFirstLevel + 1, pin->CurrentSample(), streaming);
         recordChanged = true;
-        if (k == m_sustain) m_sustainStatus = statusNumber;
-        // The running stage heads for Level k or starts from it.
-        if (m_stage < kEnded && (m_stage == k - 1 || m_stage == k - 2))
-            m_delta = m_latchedScaler * m_storedLevels[m_stage] - m_start;
-        ClearStepMarker();
     } else if (slot >= kPinFirstTime && slot < kPinFirstTime + N) {
-        const int32_t k = slot - kPinFirstTime + 1;
-        m_storedTimes[k - 1] = pin->CurrentSample();
-        m_timeStreaming[k - 1] = streaming;
-        m_timesChanged = true;
+        OnTimeChanged(slot - kPinFirstTime + 1, pin->CurrentSample(), streaming);
         recordChanged = true;
-        if (m_stage < kEnded && (m_stage == k - 1 || m_stage == k - 2)) RescaleRunningStage();
-        ClearStepMarker();
     } else if (slot >= kPinFirstShape && slot < kPinFirstShape + N) {
         recordChanged = true;  // the host has written the shape member, which the record points to
         ClearStepMarker();
@@ -104,6 +92,24 @@ void Module::OnPinStatus(SEPin* pin) {
             ChooseProcessFunction(&Module::ProcessEnvelope);
         if (m_fastMode != 0) ReportStatus(PS_STREAMING);
     }
+}
+
+void Module::OnLevelChanged(int32_t k, float value, bool streaming) {
+    m_levelStreaming[k - 1] = streaming;
+    m_storedLevels[k - 1] = value;
+    if (k == m_sustain) m_sustainStatus = streaming ? PS_STREAMING : PS_ONE_CHANGE;
+    // Stage k - 1 heads for Level k; stage k - 2 takes its own stored target again.
+    if (m_stage < kEnded && (m_stage == k - 1 || m_stage == k - 2))
+        m_delta = m_latchedScaler * m_storedLevels[m_stage] - m_start;
+    ClearStepMarker();
+}
+
+void Module::OnTimeChanged(int32_t k, float value, bool streaming) {
+    m_storedTimes[k - 1] = value;
+    m_timeStreaming[k - 1] = streaming;
+    m_timesChanged = true;
+    if (m_stage < kEnded && (m_stage == k - 1 || m_stage == k - 2)) RescaleRunningStage();
+    ClearStepMarker();
 }
 
 void Module::ApplyRepeatChoice() {
