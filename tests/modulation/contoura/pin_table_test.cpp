@@ -22,6 +22,29 @@ TEST_P(PinTable, DescriptorOfTheBuild) {
     EXPECT_NE(about.find("\n\nGate/Trigger: When High (non zero)"), std::string::npos);
     EXPECT_NE(about.find("\n   PickUp: Uses the Last envelope output level\n"), std::string::npos);
     EXPECT_EQ(about.substr(about.size() - 15), "Active: Off,On\n");
+    EXPECT_EQ(about,
+              "Independent Multi-Stage Envelope Generator with Repeat & One_shot capability\n"
+              "Ver:4.00\n"
+              "\n"
+              "Each stage has Independent Level/Time and Shape (Contour)\n"
+              "This envelope has a variable Sustain stage with stage Repeating capability\n"
+              "For a 'one-shot' envelope set:- 'Sustain Stage'=OFF and 'Repeat From Stage'= OFF\n"
+              "For an 'All repeating' envelope set:- 'Sustain Stage'= OFF and 'Repeat From Stage'= Start\n"
+              "\n"
+              "Gate/Trigger: When High (non zero) the Envelope will trigger and repeat if required until "
+              "released (Off)\n"
+              "Time Scaler: Adjusts all stage times by this ratio - for Keyboard tracking etc\n"
+              "Sustain Stage: Sets which stage is 'sustained' (Held) while the Gate is High\n"
+              "   OFF: no sustain stage - the envelope will continue to the end\n"
+              "Repeat From Stage: If set the envelope will go back to this stage when the 'Sustain Stage' "
+              "point is reached\n"
+              "   If 'Sustain_Stage' is OFF the envelope will repeat from this stage when the envelope ends\n"
+              "ReTrigger/Repeat Mode: ReStart: Uses the Level set in the envelope\n"
+              "   PickUp: Uses the Last envelope output level\n"
+              "Fast Gate/Osc Mode: Set to ON *Only* if triggering the Envelope at *Audio Rates*\n"
+              "   Output stays 'Running' and module uses less CPU\n"
+              "Active: Off,On\n");
+    EXPECT_EQ(d.guiFlags, 0);
 }
 
 TEST_P(PinTable, EveryPinInOrder) {
