@@ -164,6 +164,16 @@ TEST_F(TesseraTest, RedrawRequestsAreCoalescedUntilThePaint) {
     EXPECT_EQ(box.RedrawRequests(), 3);
 }
 
+TEST_F(TesseraTest, APaintWithoutADrawAreaDrawsNothingAndEndsTheBatch) {
+    StartFresh();
+    box.SetGuiText(kText1, "a");
+    EXPECT_EQ(box.RedrawRequests(), 1);
+    host::DrawTarget target(100, 100);
+    box.GuiCommand(GUICMD_DRAW, static_cast<int32_t>(reinterpret_cast<intptr_t>(target.Dc())), 0, nullptr, 0.0f);
+    box.SetGuiText(kText1, "b");
+    EXPECT_EQ(box.RedrawRequests(), 2);
+}
+
 #if !defined(_WIN32)
 
 // ---- the recording: calls, parameters, and every object deleted ----
