@@ -11,10 +11,13 @@ namespace platform {
 class RedrawCounter {
 public:
     // True when this request went to the host (the first since the last paint).
+    // The count stops at its largest value rather than wrapping back to 0,
+    // which would send a second request within one batch.
     bool Request(SEGUI_base& gui) {
-        if (m_count++ != 0) return false;
-        gui.HostRequest(GUIREQ_REDRAW, 0, 0, nullptr, 0.0f);
-        return true;
+        const bool first = m_count == 0;
+        if (m_count != INT32_MAX) ++m_count;
+        if (first) gui.HostRequest(GUIREQ_REDRAW, 0, 0, nullptr, 0.0f);
+        return first;
     }
     void Painted() { m_count = 0; }
     int32_t Count() const { return m_count; }

@@ -141,7 +141,7 @@ public:
     // Draws from the stored values only; every GDI+ object lives within the call.
     void OnDraw(HDC dc, SEDrawArea* area) override {
         m_redraw.Painted();
-        if (m_display == 0) return;
+        if (m_display == 0 || area == nullptr) return;
         const int32_t w = area->width, h = area->height;
         gp::Graphics graphics(dc);
         graphics.SetHighQuality();

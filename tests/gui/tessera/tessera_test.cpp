@@ -164,6 +164,16 @@ TEST_F(TesseraTest, RedrawRequestsAreCoalescedUntilThePaint) {
     EXPECT_EQ(box.RedrawRequests(), 3);
 }
 
+TEST_F(TesseraTest, APaintWithoutADrawAreaDrawsNothingAndEndsTheBatch) {
+    StartFresh();
+    box.SetGuiText(kText1, "a");
+    EXPECT_EQ(box.RedrawRequests(), 1);
+    host::DrawTarget target(100, 100);
+    box.GuiCommand(GUICMD_DRAW, static_cast<int32_t>(reinterpret_cast<intptr_t>(target.Dc())), 0, nullptr, 0.0f);
+    box.SetGuiText(kText1, "b");
+    EXPECT_EQ(box.RedrawRequests(), 2);
+}
+
 #if !defined(_WIN32)
 
 // ---- the recording: calls, parameters, and every object deleted ----
@@ -336,6 +346,15 @@ TEST_F(TesseraRecording, CentrePointShadingFillsFromTheFocalPointOutToTheOutline
     EXPECT_LT(brushGone, pathGone);
 }
 
+// Every entry of the two corner tables, from the left edge to the top edge.
+std::pair<int, int> CornerEntry(int32_t shape, size_t k) {
+    static const std::vector<std::pair<int, int>> corner1 = {{0, 10}, {1, 7}, {2, 5}, {3, 4},
+                                                             {4, 3},  {5, 2}, {7, 1}, {10, 0}};
+    static const std::vector<std::pair<int, int>> corner2 = {{0, 20}, {1, 14}, {2, 10}, {3, 8}, {4, 6}, {5, 5},
+                                                             {6, 4},  {8, 3},  {10, 2}, {14, 1}, {20, 0}};
+    return (shape == kCorner1 ? corner1 : corner2).at(k);
+}
+
 // Corner1 cuts 10 pixels along each edge with 32 points, Corner2 20 with 44,
 // whatever the box's size; clockwise from the top-left corner.
 TEST_F(TesseraRecording, CornerShapesFillAFixedOutlineInBothModes) {
@@ -366,6 +385,19 @@ TEST_F(TesseraRecording, CornerShapesFillAFixedOutlineInBothModes) {
             for (const auto& [index, point] : c.at) {
                 EXPECT_EQ(polygon[0].points[index].x, point.first) << index;
                 EXPECT_EQ(polygon[0].points[index].y, point.second) << index;
+            }
+            for (size_t k = 0; k < c.points / 4; ++k) {
+                SCOPED_TRACE(k);
+                const auto [x, y] = CornerEntry(c.shape, k);
+                const size_t e = c.points / 4;
+                EXPECT_EQ(polygon[0].points[k].x, x);
+                EXPECT_EQ(polygon[0].points[k].y, y);
+                EXPECT_EQ(polygon[0].points[2 * e - 1 - k].x, c.w - x);
+                EXPECT_EQ(polygon[0].points[2 * e - 1 - k].y, y);
+                EXPECT_EQ(polygon[0].points[2 * e + k].x, c.w - x);
+                EXPECT_EQ(polygon[0].points[2 * e + k].y, c.h - y);
+                EXPECT_EQ(polygon[0].points[4 * e - 1 - k].x, x);
+                EXPECT_EQ(polygon[0].points[4 * e - 1 - k].y, c.h - y);
             }
             EXPECT_TRUE(Named(calls, "GdipFillRectangleI").empty());
             if (mode == 1) {
@@ -450,6 +482,16 @@ TEST_F(TesseraRecording, BrightnessScalesEveryChannelButNotTheAlpha) {
         EXPECT_EQ(ShadingArgb(calls), c.shading);
         EXPECT_EQ(Named(calls, "GdipFillRectangleI").size(), 1u);  // drawn with -1 too
     }
+    // The texts' colours follow the brightness too: opaque white at 50 %.
+    box.SetGuiText(kText1, "one");
+    box.SetGuiText(kText2, "two");
+    box.SetGuiInt(kBrightness, 50);
+    const auto inks = Named(Paint(), "GdipCreateSolidFill");
+    ASSERT_EQ(inks.size(), 2u);
+    for (const rec::Call& ink : inks) EXPECT_EQ(ink.ints.at(0), 0xFF7F7F7F);
+    box.SetGuiText(kText1, "");
+    box.SetGuiText(kText2, "");
+
     // Products beyond 32 bits: capped above, low 8 bits below.
     SetColour(kBackgroundRed, 2000000000, -2000000000, 0, 255);
     box.SetGuiInt(kBrightness, 200);
