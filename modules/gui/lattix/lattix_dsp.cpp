@@ -94,7 +94,7 @@ void Module::ProcessSwitches(int32_t bufferOffset, int32_t sampleFrames) {
     }
     for (int32_t i = 0; i < kSwitchCount; ++i) {
         if (target[i] == m_outputState[i] || m_outputBuffers[i] == nullptr) continue;
-        const float value = static_cast<float>(static_cast<signed char>(target[i])) - 1.0f;
+        const float value = SwitchLevel(target[i]);
         std::fill_n(m_outputBuffers[i] + bufferOffset, sampleFrames, value);
     }
     m_sleepCountdown -= sampleFrames;

@@ -18,7 +18,7 @@ gui_common::GuiRandom& SwitchRandom() {
     return random;
 }
 
-float LevelVolts(char switchValue) { return (static_cast<float>(static_cast<signed char>(switchValue)) - 1.0f) * 10.0f; }
+float LevelVolts(char switchValue) { return SwitchLevel(switchValue) * 10.0f; }
 
 }  // namespace
 

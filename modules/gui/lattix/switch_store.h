@@ -15,6 +15,10 @@ constexpr char kSwitchOff = 1;
 constexpr char kSwitchOn = 2;
 constexpr int32_t kStoreLength = kPresetCount * kSwitchCount;  // characters, without the terminator
 
+// A switch character as a signal: its value, read as signed, less 1, so off
+// is 0.0 and on 1.0.
+inline float SwitchLevel(char switchValue) { return static_cast<float>(static_cast<signed char>(switchValue)) - 1.0f; }
+
 // A preset number from a pin or a message, held within the store.
 int32_t PresetInRange(int32_t preset);
 

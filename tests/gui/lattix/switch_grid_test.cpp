@@ -482,6 +482,11 @@ TEST_F(SwitchGrid, RedrawRequestsAreCoalescedUntilThePaint) {
     Paint();
     grid.SetGuiInt(kBox, 11);
     EXPECT_EQ(grid.RedrawRequests(), 2);
+    // A press and the preset message ask at once, whatever is pending.
+    Click(5, 200000);
+    EXPECT_EQ(grid.RedrawRequests(), 3);
+    grid.GuiCommand(GUICMD_DSP_MESSAGE, 0, 1, nullptr, 0.0f);
+    EXPECT_EQ(grid.RedrawRequests(), 4);
 }
 
 #if defined(_WIN32)
