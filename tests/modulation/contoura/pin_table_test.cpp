@@ -1,5 +1,10 @@
 // What both builds tell the host: descriptor and complete pin tables.
+#include <deque>
+#include <string>
+#include <vector>
+
 #include "envelope_fixture.h"
+#include "support/pin_rows.h"
 
 namespace contoura_test {
 namespace {
@@ -55,59 +60,40 @@ TEST_P(PinTable, EveryPinInOrder) {
     const std::vector<host::PinInfo>& table = m.Pins();
     ASSERT_EQ(table.size(), static_cast<size_t>(3 * n + 15));
 
-    struct Row {
-        int32_t index;
-        const char* label;
-        int32_t direction, datatype;
-        const char* init;   // null: none
-        const char* extra;  // null: none
-        int32_t flags;
-    };
     const std::string sustainList = n == 16 ? "OFF=-1,1=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15" : "OFF=-1,1=1,2,3,4,5,6,7";
     const std::string repeatList =
         n == 16 ? "OFF=-1,Start,1,2,3,4,5,6,7,8,9,10,11,12,13,14" : "OFF=-1,Start,1,2,3,4,5,6";
     const char* shapeList =
         "Linear,Exp,Inv.Exp,Exp2,Inv.Exp2,Root,Inv.Root,Exp.Root,Inv.Exp.Root,S_Crv,Inv.S_Crv,S_Crv2,Inv.S_Crv2,Step";
-    std::vector<Row> rows = {
-        {0, "Gate/Trigger", DR_INPUT, DT_FSAMPLE, "0.0", nullptr, 0},
-        {1, "Time Scaler (Ratio)", DR_INPUT, DT_FSAMPLE, "1.00", "2,0,2,0", 0},
-        {2, "Level Scaler (*Latched)", DR_INPUT, DT_FSAMPLE, "10.00", nullptr, 0},
-        {3, "Env.Out", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0},
-        {4, "Sustain Stage", DR_INPUT, DT_CHOICE, "3", sustainList.c_str(), 0},
-        {5, "Repeat From Stage", DR_INPUT, DT_CHOICE, "-1", repeatList.c_str(), 0},
-        {6, "Start Level", DR_INPUT, DT_FSAMPLE, "0.0", "10,-10,10,-10", 0},
-        {pins.timeMode(), "Time Mode", DR_INPUT, DT_CHOICE, "0", "Time(s),Time(ms)", 0},
-        {pins.retriggerMode(), "ReTrigger Mode", DR_INPUT, DT_CHOICE, "0", "ReStart,PickUp", IO_HOST_FLAG_4000},
-        {pins.repeatMode(), "Repeat Mode", DR_INPUT, DT_CHOICE, "0", "ReStart,PickUp", 0},
-        {pins.gateMode(), "Gate Mode", DR_INPUT, DT_CHOICE, "0", "Release,Hold", 0},
-        {pins.fastMode(), "Fast Gate/Osc Mode", DR_INPUT, DT_CHOICE, "0", "OFF,ON", 0},
-        {pins.active(), "Active", DR_INPUT, DT_CHOICE, "0", "OFF,ON", 0},
-        {pins.displayRate(), "Display Update Rate", DR_INPUT, DT_CHOICE, "1", "Slow,Med,Fast", 0},
-        {pins.info(), "QV_Envelope Info>", DR_OUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+    std::vector<test_support::IndexedPinRow> rows = {
+        {0, {"Gate/Trigger", DR_INPUT, DT_FSAMPLE, "0.0", nullptr, 0}},
+        {1, {"Time Scaler (Ratio)", DR_INPUT, DT_FSAMPLE, "1.00", "2,0,2,0", 0}},
+        {2, {"Level Scaler (*Latched)", DR_INPUT, DT_FSAMPLE, "10.00", nullptr, 0}},
+        {3, {"Env.Out", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0}},
+        {4, {"Sustain Stage", DR_INPUT, DT_CHOICE, "3", sustainList.c_str(), 0}},
+        {5, {"Repeat From Stage", DR_INPUT, DT_CHOICE, "-1", repeatList.c_str(), 0}},
+        {6, {"Start Level", DR_INPUT, DT_FSAMPLE, "0.0", "10,-10,10,-10", 0}},
+        {pins.timeMode(), {"Time Mode", DR_INPUT, DT_CHOICE, "0", "Time(s),Time(ms)", 0}},
+        {pins.retriggerMode(), {"ReTrigger Mode", DR_INPUT, DT_CHOICE, "0", "ReStart,PickUp", IO_HOST_FLAG_4000}},
+        {pins.repeatMode(), {"Repeat Mode", DR_INPUT, DT_CHOICE, "0", "ReStart,PickUp", 0}},
+        {pins.gateMode(), {"Gate Mode", DR_INPUT, DT_CHOICE, "0", "Release,Hold", 0}},
+        {pins.fastMode(), {"Fast Gate/Osc Mode", DR_INPUT, DT_CHOICE, "0", "OFF,ON", 0}},
+        {pins.active(), {"Active", DR_INPUT, DT_CHOICE, "0", "OFF,ON", 0}},
+        {pins.displayRate(), {"Display Update Rate", DR_INPUT, DT_CHOICE, "1", "Slow,Med,Fast", 0}},
+        {pins.info(), {"QV_Envelope Info>", DR_OUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION}},
     };
+    std::deque<std::string> labels;  // the stage pins' labels, kept while the rows point at them
     for (int32_t k = 1; k <= n; ++k) {
-        rows.push_back({pins.level(k), nullptr, DR_INPUT, DT_FSAMPLE, "0.0", "10,-10,10,-10", 0});
-        rows.push_back({pins.time(k), nullptr, DR_INPUT, DT_FSAMPLE, "0.0", nullptr, 0});
-        rows.push_back({pins.shape(k), nullptr, DR_INPUT, DT_CHOICE, "0", shapeList, 0});
+        const char* level = labels.emplace_back("Level " + std::to_string(k)).c_str();
+        const char* time = labels.emplace_back("Time " + std::to_string(k)).c_str();
+        const char* shape = labels.emplace_back("Shape " + std::to_string(k)).c_str();
+        rows.push_back({pins.level(k), {level, DR_INPUT, DT_FSAMPLE, "0.0", "10,-10,10,-10", 0}});
+        rows.push_back({pins.time(k), {time, DR_INPUT, DT_FSAMPLE, "0.0", nullptr, 0}});
+        rows.push_back({pins.shape(k), {shape, DR_INPUT, DT_CHOICE, "0", shapeList, 0}});
     }
-    for (const Row& row : rows) {
-        const host::PinInfo& pin = table.at(static_cast<size_t>(row.index));
-        if (row.label) {
-            EXPECT_EQ(pin.label, row.label) << row.index;
-        }
-        EXPECT_EQ(pin.direction, row.direction) << row.index;
-        EXPECT_EQ(pin.datatype, row.datatype) << row.index;
-        EXPECT_EQ(pin.hasInitialText, row.init != nullptr) << row.index;
-        if (row.init) {
-            EXPECT_EQ(pin.initialText, row.init) << row.index;
-        }
-        EXPECT_EQ(pin.hasExtraText, row.extra != nullptr) << row.index;
-        if (row.extra) {
-            EXPECT_EQ(pin.extraText, row.extra) << row.index;
-        }
-        EXPECT_EQ(pin.flags, row.flags) << row.index;
-        EXPECT_EQ(pin.variable == nullptr, row.index == pins.info()) << row.index;
-    }
+    EXPECT_TRUE(test_support::PinsMatchAt(m, rows));
+    for (const test_support::IndexedPinRow& row : rows)
+        EXPECT_EQ(table.at(static_cast<size_t>(row.index)).variable == nullptr, row.index == pins.info()) << row.index;
     for (int32_t k = 1; k <= n; ++k) {
         EXPECT_EQ(table[static_cast<size_t>(pins.level(k))].label, "Level " + std::to_string(k));
         EXPECT_EQ(table[static_cast<size_t>(pins.time(k))].label, "Time " + std::to_string(k));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host.h"
+#include "support/pin_rows.h"
 
 namespace {
 
@@ -78,14 +79,7 @@ TEST(Phasewell, DescribesItselfAndItsPins) {
     EXPECT_NE(about.find("\nVariable Max Delay Time  (Samples Presumes 44.1Khz system)\n"), std::string::npos);
     EXPECT_NE(about.find("\nGate(Poly Reset): Link if used in a Polyphonic chain\n"), std::string::npos);
 
-    struct Row {
-        const char* label;
-        int32_t direction, datatype;
-        const char* initial;
-        const char* extra;
-        int32_t flags;
-    };
-    const Row rows[] = {
+    const std::vector<test_support::PinRow> rows = {
         {"Audio_In", DR_INPUT, DT_FSAMPLE, "0", nullptr, IO_HOST_FLAG_200},
         {"Delay Time", DR_INPUT, DT_FSAMPLE, "1.000", "2.73,0,2.73,0", 0},
         {"Fbk +/-10", DR_INPUT, DT_FSAMPLE, "0.000", "10,-10,10,-10", 0},
@@ -101,23 +95,9 @@ TEST(Phasewell, DescribesItselfAndItsPins) {
         {"Midi_to_CV:Mono Mode(Poly Reset)", DR_INPUT, DT_CHOICE, "0", "On=1,Off=0", 0},
         {"Midi_to_CV:Gate(Poly Reset)", DR_INPUT, DT_FSAMPLE, "0", nullptr, 0},
     };
-    ASSERT_EQ(m.Pins().size(), std::size(rows));
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        const host::PinInfo& pin = m.Pin(static_cast<int32_t>(i));
-        EXPECT_EQ(pin.label, rows[i].label);
-        EXPECT_EQ(pin.direction, rows[i].direction) << rows[i].label;
-        EXPECT_EQ(pin.datatype, rows[i].datatype) << rows[i].label;
-        EXPECT_EQ(pin.hasInitialText, rows[i].initial != nullptr) << rows[i].label;
-        if (rows[i].initial) {
-            EXPECT_EQ(pin.initialText, rows[i].initial);
-        }
-        EXPECT_EQ(pin.hasExtraText, rows[i].extra != nullptr) << rows[i].label;
-        if (rows[i].extra) {
-            EXPECT_EQ(pin.extraText, rows[i].extra);
-        }
-        EXPECT_EQ(pin.flags, rows[i].flags) << rows[i].label;
-        EXPECT_NE(pin.variable, nullptr) << rows[i].label;
-    }
+    ASSERT_EQ(m.Pins().size(), rows.size());
+    EXPECT_TRUE(test_support::PinsMatch(m, rows));
+    for (const host::PinInfo& pin : m.Pins()) EXPECT_NE(pin.variable, nullptr) << pin.label;
 }
 
 TEST(Phasewell, ImpulseResponseIsTheDampedAllpass) {

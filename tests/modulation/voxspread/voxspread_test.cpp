@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host.h"
+#include "support/pin_rows.h"
 
 namespace {
 
@@ -72,41 +73,21 @@ TEST(Voxspread, DescribesItselfAndItsPins) {
     EXPECT_NE(about.find("\n   This can help to make the sound more Fat/Analogue and less Clinical/Digital\n"), std::string::npos);
     EXPECT_NE(about.find("\nUnison CHOICE: Link Directly to Switch/Choice for Auto control\n"), std::string::npos);
 
-    struct Row {
-        const char* label;
-        int32_t direction, datatype;
-        const char* initial;
-        const char* extra;
+    const std::vector<test_support::PinRow> rows = {
+        {"Gate_In", DR_INPUT, DT_FSAMPLE, nullptr, nullptr, 0},
+        {"Pitch_In", DR_INPUT, DT_FSAMPLE, nullptr, nullptr, 0},
+        {"Unison Detune", DR_INPUT, DT_FSAMPLE, "0.000", nullptr, 0},
+        {"Voices in Unison", DR_INPUT, DT_CHOICE, "1", "1=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16", 0},
+        {"Det.Pitch Out>", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0},
+        {"Unison Id>", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0},
+        {"Unison Mod>", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0},
+        {"Unison Choice>", DR_OUT, DT_CHOICE, "0", nullptr, 0},
+        {"Detune Mode", DR_INPUT, DT_CHOICE, "0", "Classic,Central A,Central B,Spread", 0},
+        {"Detune Stretch", DR_INPUT, DT_FSAMPLE, nullptr, nullptr, 0},
     };
-    const Row rows[] = {
-        {"Gate_In", DR_INPUT, DT_FSAMPLE, nullptr, nullptr},
-        {"Pitch_In", DR_INPUT, DT_FSAMPLE, nullptr, nullptr},
-        {"Unison Detune", DR_INPUT, DT_FSAMPLE, "0.000", nullptr},
-        {"Voices in Unison", DR_INPUT, DT_CHOICE, "1", "1=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16"},
-        {"Det.Pitch Out>", DR_OUT, DT_FSAMPLE, nullptr, nullptr},
-        {"Unison Id>", DR_OUT, DT_FSAMPLE, nullptr, nullptr},
-        {"Unison Mod>", DR_OUT, DT_FSAMPLE, nullptr, nullptr},
-        {"Unison Choice>", DR_OUT, DT_CHOICE, "0", nullptr},
-        {"Detune Mode", DR_INPUT, DT_CHOICE, "0", "Classic,Central A,Central B,Spread"},
-        {"Detune Stretch", DR_INPUT, DT_FSAMPLE, nullptr, nullptr},
-    };
-    ASSERT_EQ(m.Pins().size(), std::size(rows));
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        const host::PinInfo& pin = m.Pin(static_cast<int32_t>(i));
-        EXPECT_EQ(pin.label, rows[i].label);
-        EXPECT_EQ(pin.direction, rows[i].direction) << rows[i].label;
-        EXPECT_EQ(pin.datatype, rows[i].datatype) << rows[i].label;
-        EXPECT_EQ(pin.hasInitialText, rows[i].initial != nullptr) << rows[i].label;
-        if (rows[i].initial) {
-            EXPECT_EQ(pin.initialText, rows[i].initial);
-        }
-        EXPECT_EQ(pin.hasExtraText, rows[i].extra != nullptr) << rows[i].label;
-        if (rows[i].extra) {
-            EXPECT_EQ(pin.extraText, rows[i].extra);
-        }
-        EXPECT_EQ(pin.flags, 0) << rows[i].label;
-        EXPECT_NE(pin.variable, nullptr) << rows[i].label;
-    }
+    ASSERT_EQ(m.Pins().size(), rows.size());
+    EXPECT_TRUE(test_support::PinsMatch(m, rows));
+    for (const host::PinInfo& pin : m.Pins()) EXPECT_NE(pin.variable, nullptr) << pin.label;
 }
 
 TEST(Voxspread, IndicesOffsetsAndOutputsForEveryModeAndOneToFiveVoices) {

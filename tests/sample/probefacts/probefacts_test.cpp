@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "host.h"
 #include "sample_server.h"
+#include "support/pin_rows.h"
 
 namespace {
 
@@ -293,32 +295,34 @@ TEST(ReportPins, DescriptorAndPinTable) {
     EXPECT_STREQ(m.Descriptor().moduleName, "QV_Probefacts_KRV2");
     EXPECT_STREQ(m.Descriptor().uniqueId, "Probefacts_KRV2_QV2008");
     EXPECT_STREQ(m.Descriptor().aboutText, "Probefacts KORVEL_2\nVer:2.90\n\nProvides information stored in the Sample file");
-    struct PinRow { const char* label; int32_t direction, datatype; const char* extra; };
-    const PinRow rows[] = {
-        {">QV_Sample Link", DR_INPUT, DT_FSAMPLE, nullptr}, {"Sample #", DR_INPUT, DT_CHOICE, "1,2,3,"},
-        {"Start %", DR_OUT, DT_FSAMPLE, nullptr}, {"End %", DR_OUT, DT_FSAMPLE, nullptr},
-        {"Loop Start %", DR_OUT, DT_FSAMPLE, nullptr}, {"Loop End %", DR_OUT, DT_FSAMPLE, nullptr},
-        {"Loop Fraction", DR_OUT, DT_FSAMPLE, nullptr}, {"Loop Mode", DR_OUT, DT_CHOICE, "Forward,Alternate"},
-        {"Play Mode", DR_OUT, DT_CHOICE, "End=3,Loop/Rel=4,Osc=5"},
-        {"Locate Zero Crossing", DR_OUT, DT_CHOICE, "OFF,ON"}, {"Max Loop Index", DR_OUT, DT_CHOICE, "0,1,2,"},
-        {"Max Loop Index Mod Scaler", DR_OUT, DT_FSAMPLE, nullptr}, {"Time Mode", DR_INPUT, DT_CHOICE, "Time(s),Time(ms)"},
-        {"Sample Total Time", DR_OUT, DT_FSAMPLE, nullptr}, {"Mono/Stereo (Switch)", DR_OUT, DT_CHOICE, ""},
-        {"Loop Size Info(sm)", DR_OUT, DT_FSAMPLE, nullptr},
+    // The numbered choice lists: "first,...,last".
+    const auto numbers = [](int first, int last) {
+        std::string list = std::to_string(first);
+        for (int i = first + 1; i <= last; ++i) list += "," + std::to_string(i);
+        return list;
+    };
+    const std::string sampleNumbers = numbers(1, 255);
+    const std::string loopIndices = numbers(0, 256);
+    const std::vector<test_support::PinRow> rows = {
+        {">QV_Sample Link", DR_INPUT, DT_FSAMPLE, "", nullptr, 0},
+        {"Sample #", DR_INPUT, DT_CHOICE, nullptr, sampleNumbers.c_str(), 0},
+        {"Start %", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0},
+        {"End %", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0},
+        {"Loop Start %", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0},
+        {"Loop End %", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0},
+        {"Loop Fraction", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0},
+        {"Loop Mode", DR_OUT, DT_CHOICE, nullptr, "Forward,Alternate", 0},
+        {"Play Mode", DR_OUT, DT_CHOICE, nullptr, "End=3,Loop/Rel=4,Osc=5", 0},
+        {"Locate Zero Crossing", DR_OUT, DT_CHOICE, nullptr, "OFF,ON", 0},
+        {"Max Loop Index", DR_OUT, DT_CHOICE, nullptr, loopIndices.c_str(), 0},
+        {"Max Loop Index Mod Scaler", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0},
+        {"Time Mode", DR_INPUT, DT_CHOICE, nullptr, "Time(s),Time(ms)", 0},
+        {"Sample Total Time", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0},
+        {"Mono/Stereo (Switch)", DR_OUT, DT_CHOICE, nullptr, "", IO_HOST_FLAG_4000},
+        {"Loop Size Info(sm)", DR_OUT, DT_FSAMPLE, "0", nullptr, 0},
     };
     ASSERT_EQ(m.Pins().size(), 16u);
-    for (int32_t i = 0; i < 16; ++i) {
-        const host::PinInfo& pin = m.Pin(i);
-        SCOPED_TRACE(pin.label);
-        EXPECT_EQ(pin.label, rows[i].label);
-        EXPECT_EQ(pin.direction, rows[i].direction);
-        EXPECT_EQ(pin.datatype, rows[i].datatype);
-        EXPECT_EQ(pin.hasExtraText, rows[i].extra != nullptr);
-        if (rows[i].extra) {
-            EXPECT_EQ(pin.extraText.rfind(rows[i].extra, 0), 0u);
-        }
-        EXPECT_EQ(pin.flags, i == kMonoStereo ? IO_HOST_FLAG_4000 : 0);
-        EXPECT_EQ(pin.hasInitialText, i == kLink || i == kLoopSize);
-    }
+    EXPECT_TRUE(test_support::PinsMatch(m, rows));
     EXPECT_EQ(m.Pin(kLink).initialText, "");
     EXPECT_EQ(m.Pin(kLoopSize).initialText, "0");
     EXPECT_EQ(m.Pin(kSampleNumber).extraText.size(), std::string("1,2,3,4,5,6,7,8,9").size() + 90 * 3 + 156 * 4);

@@ -8,23 +8,15 @@
 #include <vector>
 
 #include "host.h"
+#include "support/pin_rows.h"
 
 namespace {
-
-struct PinRow {
-    const char* label;
-    int32_t direction;
-    int32_t datatype;
-    int32_t flags;
-    const char* initialText;  // null: none
-    const char* extraText;    // null: none
-};
 
 struct ModuleCase {
     const char* plugin;
     const char* identifier;
     const char* about;
-    std::vector<PinRow> pins;
+    std::vector<test_support::PinRow> pins;
 };
 
 const ModuleCase kModules[] = {
@@ -32,39 +24,39 @@ const ModuleCase kModules[] = {
      "kelbrun ZT_Folderscan1 1.0.3+",
      "ZT_Folderscan1 module v1.0.3",
      {
-         {"Selection", DR_INPUT, DT_CHOICE, 0x10400, nullptr, nullptr},
-         {"Directory", DR_OUT, DT_STRING, 0x10400, nullptr, nullptr},
-         {"File Extension", DR_INPUT, DT_STRING, 0x400, ".wav", nullptr},
-         {"Path\\Filename", DR_INPUT, DT_STRING, 0x400, nullptr, nullptr},
-         {"Path\\Filename", DR_OUT, DT_STRING, 0x400, nullptr, nullptr},
-         {"Index", DR_OUT, DT_INT32, 0x400, nullptr, nullptr},
-         {"Scroll Max", DR_INPUT, DT_FLOAT32, 0x400, nullptr, nullptr},
-         {"Hide File Ext", DR_SETTING, DT_SWITCH, 0x400, nullptr, nullptr},
+         {"Selection", DR_INPUT, DT_CHOICE, nullptr, nullptr, 0x10400},
+         {"Directory", DR_OUT, DT_STRING, nullptr, nullptr, 0x10400},
+         {"File Extension", DR_INPUT, DT_STRING, ".wav", nullptr, 0x400},
+         {"Path\\Filename", DR_INPUT, DT_STRING, nullptr, nullptr, 0x400},
+         {"Path\\Filename", DR_OUT, DT_STRING, nullptr, nullptr, 0x400},
+         {"Index", DR_OUT, DT_INT32, nullptr, nullptr, 0x400},
+         {"Scroll Max", DR_INPUT, DT_FLOAT32, nullptr, nullptr, 0x400},
+         {"Hide File Ext", DR_SETTING, DT_SWITCH, nullptr, nullptr, 0x400},
      }},
     {"ZT_Slotrow-Text",
      "kelbrun ZT_Slotrow-Text 1.0+",
      "ZT_Slotrow-Text module v1.0.1",
      {
-         {"Input", DR_INPUT, DT_STRING, 0x30502, nullptr, nullptr},
-         {"Input", DR_INPUT, DT_STRING, 0x30500, nullptr, nullptr},
-         {"Input", DR_INPUT, DT_STRING, 0x400, nullptr, nullptr},
-         {"Read Index", DR_INPUT, DT_FLOAT32, 0x400, nullptr, nullptr},
-         {"Write Index", DR_INPUT, DT_FLOAT32, 0x400, nullptr, nullptr},
-         {"Write", DR_INPUT, DT_SWITCH, 0x400, nullptr, nullptr},
-         {"Clear", DR_INPUT, DT_SWITCH, 0x400, nullptr, nullptr},
-         {"Output", DR_INPUT, DT_STRING, 0x400, nullptr, nullptr},
-         {"Output", DR_OUT, DT_STRING, 0x400, nullptr, nullptr},
-         {"Mode", DR_SETTING, DT_CHOICE, 0x400, nullptr, "Global,Per Patch"},
+         {"Input", DR_INPUT, DT_STRING, nullptr, nullptr, 0x30502},
+         {"Input", DR_INPUT, DT_STRING, nullptr, nullptr, 0x30500},
+         {"Input", DR_INPUT, DT_STRING, nullptr, nullptr, 0x400},
+         {"Read Index", DR_INPUT, DT_FLOAT32, nullptr, nullptr, 0x400},
+         {"Write Index", DR_INPUT, DT_FLOAT32, nullptr, nullptr, 0x400},
+         {"Write", DR_INPUT, DT_SWITCH, nullptr, nullptr, 0x400},
+         {"Clear", DR_INPUT, DT_SWITCH, nullptr, nullptr, 0x400},
+         {"Output", DR_INPUT, DT_STRING, nullptr, nullptr, 0x400},
+         {"Output", DR_OUT, DT_STRING, nullptr, nullptr, 0x400},
+         {"Mode", DR_SETTING, DT_CHOICE, nullptr, "Global,Per Patch", 0x400},
      }},
     {"ZT_Beaconrow_B",
      "kelbrun ZT_Beaconrow_B 1.0+",
      "ZT_Beaconrow_B module v1.0",
      {
-         {"Index", DR_INPUT, DT_FLOAT32, 0x400, nullptr, nullptr},
-         {"Control#", DR_INPUT, DT_CHOICE, 0x400, nullptr, "range:0,350"},
-         {"Value", DR_OUT, DT_FLOAT32, 0x400, nullptr, nullptr},
-         {"Array Size", DR_SETTING, DT_INT32, 0x400, nullptr, nullptr},
-         {"Shared Memory ID", DR_SETTING, DT_STRING, 0x400, nullptr, nullptr},
+         {"Index", DR_INPUT, DT_FLOAT32, nullptr, nullptr, 0x400},
+         {"Control#", DR_INPUT, DT_CHOICE, nullptr, "range:0,350", 0x400},
+         {"Value", DR_OUT, DT_FLOAT32, nullptr, nullptr, 0x400},
+         {"Array Size", DR_SETTING, DT_INT32, nullptr, nullptr, 0x400},
+         {"Shared Memory ID", DR_SETTING, DT_STRING, nullptr, nullptr, 0x400},
      }},
 };
 
@@ -99,20 +91,8 @@ TEST(ZtModules, GuiPinsOnlyAndTheDspObjectSleeps) {
         host::Host h;
         host::ModuleInstance& m = h.Add(c.plugin);
         ASSERT_EQ(m.Pins().size(), c.pins.size());
-        for (size_t i = 0; i < c.pins.size(); ++i) {
-            SCOPED_TRACE(i);
-            const host::PinInfo& pin = m.Pin(static_cast<int32_t>(i));
-            const PinRow& row = c.pins[i];
-            EXPECT_EQ(pin.label, row.label);
-            EXPECT_EQ(pin.direction, row.direction);
-            EXPECT_EQ(pin.datatype, row.datatype);
-            EXPECT_EQ(pin.flags, row.flags);
-            EXPECT_EQ(pin.slot, -1);
-            EXPECT_EQ(pin.hasInitialText, row.initialText != nullptr);
-            EXPECT_EQ(pin.initialText, row.initialText ? row.initialText : "");
-            EXPECT_EQ(pin.hasExtraText, row.extraText != nullptr);
-            EXPECT_EQ(pin.extraText, row.extraText ? row.extraText : "");
-        }
+        EXPECT_TRUE(test_support::PinsMatch(m, c.pins));
+        for (const host::PinInfo& pin : m.Pins()) EXPECT_EQ(pin.slot, -1) << pin.index;
         m.StartDsp();
         h.Run(256);
         EXPECT_TRUE(m.Asleep());
