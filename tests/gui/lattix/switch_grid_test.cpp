@@ -12,6 +12,7 @@
 #include "draw_target.h"
 #include "host.h"
 #include "platform/kernel/test_hooks_provider.h"
+#include "support/pin_rows.h"
 
 #if !defined(_WIN32)
 #include "platform/draw/recording/recorder.h"
@@ -117,38 +118,24 @@ TEST_F(SwitchGrid, DescribesItselfAndItsPins) {
     ASSERT_EQ(grid.Pins().size(), 140u);
     std::string to64 = "1";
     for (int i = 2; i <= 64; ++i) to64 += "," + std::to_string(i);
-    struct Expected {
-        int32_t index;
-        const char* label;
-        int32_t direction;
-        int32_t datatype;
-        int32_t flags;
-        std::string extra;
-    } expected[] = {
-        {0, "Data_Store", DR_INPUT, DT_STRING, 0x8500, ""},
-        {1, "Preset (1-8)", DR_INPUT, DT_CHOICE, 0, "1,2,3,4,5,6,7,8"},
-        {2, "Switch 1", DR_OUT, DT_FSAMPLE, 0, ""},
-        {65, "Switch 64", DR_OUT, DT_FSAMPLE, 0, ""},
-        {66, "Background Red", DR_INPUT, DT_INT32, 0x400, ""},
-        {69, "Background Alpha (blend)", DR_INPUT, DT_INT32, 0x400, ""},
-        {71, "Box Green", DR_INPUT, DT_INT32, 0x400, ""},
-        {73, "Box Alpha (blend)", DR_INPUT, DT_INT32, 0x400, ""},
-        {74, "Display Start Level #", DR_INPUT, DT_CHOICE, 0x400, to64},
-        {75, "# Levels Displayed", DR_INPUT, DT_CHOICE, 0x400, "1=" + to64},
-        {76, "Level 1", DR_INPUT, DT_FLOAT32, 0x400, ""},
-        {139, "Level 64", DR_INPUT, DT_FLOAT32, 0x400, ""},
+    const std::string from1 = "1=" + to64;
+    const std::vector<test_support::IndexedPinRow> expected = {
+        {0, {"Data_Store", DR_INPUT, DT_STRING, nullptr, nullptr, 0x8500}},
+        {1, {"Preset (1-8)", DR_INPUT, DT_CHOICE, nullptr, "1,2,3,4,5,6,7,8", 0}},
+        {2, {"Switch 1", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0}},
+        {65, {"Switch 64", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0}},
+        {66, {"Background Red", DR_INPUT, DT_INT32, nullptr, nullptr, 0x400}},
+        {69, {"Background Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, 0x400}},
+        {71, {"Box Green", DR_INPUT, DT_INT32, nullptr, nullptr, 0x400}},
+        {73, {"Box Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, 0x400}},
+        {74, {"Display Start Level #", DR_INPUT, DT_CHOICE, nullptr, to64.c_str(), 0x400}},
+        {75, {"# Levels Displayed", DR_INPUT, DT_CHOICE, nullptr, from1.c_str(), 0x400}},
+        {76, {"Level 1", DR_INPUT, DT_FLOAT32, nullptr, nullptr, 0x400}},
+        {139, {"Level 64", DR_INPUT, DT_FLOAT32, nullptr, nullptr, 0x400}},
     };
-    for (const Expected& e : expected) {
-        SCOPED_TRACE(e.label);
-        const host::PinInfo& pin = grid.Pin(e.index);
-        EXPECT_EQ(pin.label, e.label);
-        EXPECT_EQ(pin.direction, e.direction);
-        EXPECT_EQ(pin.datatype, e.datatype);
-        EXPECT_EQ(pin.flags, e.flags);
-        EXPECT_EQ(pin.extraText, e.extra);
-        EXPECT_FALSE(pin.hasInitialText);
-        EXPECT_EQ(pin.slot, e.index <= 65 ? e.index : -1);
-    }
+    EXPECT_TRUE(test_support::PinsMatchAt(grid, expected));
+    for (const test_support::IndexedPinRow& e : expected)
+        EXPECT_EQ(grid.Pin(e.index).slot, e.index <= 65 ? e.index : -1) << e.row.label;
 }
 
 TEST_F(SwitchGrid, AFreshModuleStoresAllOffShowsAllLevelsAndSleeps) {

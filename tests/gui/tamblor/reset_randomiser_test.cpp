@@ -8,6 +8,7 @@
 
 #include "host.h"
 #include "platform/kernel/test_hooks_provider.h"
+#include "support/pin_rows.h"
 
 namespace {
 
@@ -57,37 +58,19 @@ TEST_F(ResetRandomiser, DescribesItselfAndItsPins) {
     EXPECT_EQ(d.moduleFlags, 0);
     EXPECT_EQ(d.guiFlags, 0);
     EXPECT_EQ(d.sdkVersion, 2240);
-    struct Expected {
-        const char* label;
-        int32_t direction;
-        int32_t datatype;
-        int32_t flags;
-        const char* initial;  // null: none
-        int32_t slot;
-    } expected[] = {
-        {"Random Trigger (button)", DR_INPUT, DT_FSAMPLE, 0, "0", 0},
-        {"Reset Trigger (button)", DR_INPUT, DT_FSAMPLE, 0, "0", 1},
-        {"Memorise Setting->Reset (button)", DR_INPUT, DT_FSAMPLE, 0, "0", 2},
-        {"Reset Value", DR_INPUT, DT_FLOAT32, 0x10400, nullptr, -1},
-        {"DblClick Time(ms)", DR_INPUT, DT_INT32, 0x400, nullptr, -1},
-        {"Mouse Down", DR_OUT, DT_SWITCH, 0x400, nullptr, -1},
-        {"Animation", DR_OUT, DT_FLOAT32, 0x400, nullptr, -1},
+    const std::vector<test_support::PinRow> expected = {
+        {"Random Trigger (button)", DR_INPUT, DT_FSAMPLE, "0", nullptr, 0},
+        {"Reset Trigger (button)", DR_INPUT, DT_FSAMPLE, "0", nullptr, 0},
+        {"Memorise Setting->Reset (button)", DR_INPUT, DT_FSAMPLE, "0", nullptr, 0},
+        {"Reset Value", DR_INPUT, DT_FLOAT32, nullptr, nullptr, 0x10400},
+        {"DblClick Time(ms)", DR_INPUT, DT_INT32, nullptr, nullptr, 0x400},
+        {"Mouse Down", DR_OUT, DT_SWITCH, nullptr, nullptr, 0x400},
+        {"Animation", DR_OUT, DT_FLOAT32, nullptr, nullptr, 0x400},
     };
+    const int32_t slots[] = {0, 1, 2, -1, -1, -1, -1};
     ASSERT_EQ(module.Pins().size(), 7u);
-    for (size_t i = 0; i < 7; ++i) {
-        SCOPED_TRACE(expected[i].label);
-        const host::PinInfo& pin = module.Pin(static_cast<int32_t>(i));
-        EXPECT_EQ(pin.label, expected[i].label);
-        EXPECT_EQ(pin.direction, expected[i].direction);
-        EXPECT_EQ(pin.datatype, expected[i].datatype);
-        EXPECT_EQ(pin.flags, expected[i].flags);
-        EXPECT_EQ(pin.hasInitialText, expected[i].initial != nullptr);
-        if (expected[i].initial) {
-            EXPECT_EQ(pin.initialText, expected[i].initial);
-        }
-        EXPECT_FALSE(pin.hasExtraText);
-        EXPECT_EQ(pin.slot, expected[i].slot);
-    }
+    EXPECT_TRUE(test_support::PinsMatch(module, expected));
+    for (int32_t i = 0; i < 7; ++i) EXPECT_EQ(module.Pin(i).slot, slots[i]) << module.Pin(i).label;
 }
 
 TEST_F(ResetRandomiser, AFreshModuleTakes200MsAndOnlySleeps) {

@@ -10,6 +10,7 @@
 #include "host.h"
 #include "modules/gui/tessera/tessera_pins.h"
 #include "platform/draw/gdiplus_objects.h"
+#include "support/pin_rows.h"
 
 #if !defined(_WIN32)
 #include "platform/draw/recording/recorder.h"
@@ -50,48 +51,52 @@ TEST_F(TesseraTest, DescriptorAndPinTable) {
     EXPECT_EQ(d.guiFlags, 0x180);
     EXPECT_EQ(d.sdkVersion, 2240);
 
-    struct Row {
-        const char* label;
-        int32_t datatype;
-        const char* list;  // null: none
-    };
     const char* style = "Regular,Bold,Italic,Bold Italic,Underline";
-    const Row rows[kPinCount] = {
-        {"Background Red", DT_INT32, nullptr},   {"Background Green", DT_INT32, nullptr},
-        {"Background Blue", DT_INT32, nullptr},  {"Background Alpha (blend)", DT_INT32, nullptr},
-        {"Shading Red", DT_INT32, nullptr},      {"Shading Green", DT_INT32, nullptr},
-        {"Shading Blue", DT_INT32, nullptr},     {"Shading Alpha (blend)", DT_INT32, nullptr},
-        {"Shading X%", DT_INT32, nullptr},       {"Shading Y%", DT_INT32, nullptr},
-        {"Text1", DT_STRING, nullptr},           {"Text1 X Position %", DT_FLOAT32, nullptr},
-        {"Text1 Y Position %", DT_FLOAT32, nullptr}, {"Text1 Red", DT_INT32, nullptr},
-        {"Text1 Green", DT_INT32, nullptr},      {"Text1 Blue", DT_INT32, nullptr},
-        {"Text1 Alpha (blend)", DT_INT32, nullptr}, {"Text1 Font Name", DT_STRING, nullptr},
-        {"Text1 Font Style", DT_CHOICE, style},  {"Text1 Font Size", DT_INT32, nullptr},
-        {"Text2", DT_STRING, nullptr},           {"Text2 X Position %", DT_FLOAT32, nullptr},
-        {"Text2 Y Position %", DT_FLOAT32, nullptr}, {"Text2 Red", DT_INT32, nullptr},
-        {"Text2 Green", DT_INT32, nullptr},      {"Text2 Blue", DT_INT32, nullptr},
-        {"Text1 Alpha (blend)", DT_INT32, nullptr}, {"Text2 Font Name", DT_STRING, nullptr},
-        {"Text2 Font Style", DT_CHOICE, style},  {"Text2 Font Size", DT_INT32, nullptr},
-        {"Display", DT_CHOICE, "Off,On"},        {"Master Brightness %", DT_INT32, nullptr},
-        {"Shape", DT_CHOICE, "Rectangle,Corner1,Corner2,Circle/Ellipse=10,Boxed Circle/Ellipse"},
-        {"Shading Mode", DT_CHOICE, "Linear,Centre/Point"},
-        {"Text1 Smoothing/Antialias?", DT_CHOICE, "OFF,ON"},
-        {"Text2 Smoothing/Antialias?", DT_CHOICE, "OFF,ON"},
+    // Every pin is a GUI input without an initial text.
+    const std::vector<test_support::PinRow> rows = {
+        {"Background Red", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Background Green", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Background Blue", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Background Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading Red", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading Green", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading Blue", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading X%", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading Y%", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text1", DR_INPUT, DT_STRING, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text1 X Position %", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text1 Y Position %", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text1 Red", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text1 Green", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text1 Blue", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text1 Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text1 Font Name", DR_INPUT, DT_STRING, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text1 Font Style", DR_INPUT, DT_CHOICE, nullptr, style, IO_UI_COMMUNICATION},
+        {"Text1 Font Size", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text2", DR_INPUT, DT_STRING, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text2 X Position %", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text2 Y Position %", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text2 Red", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text2 Green", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text2 Blue", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text1 Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text2 Font Name", DR_INPUT, DT_STRING, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text2 Font Style", DR_INPUT, DT_CHOICE, nullptr, style, IO_UI_COMMUNICATION},
+        {"Text2 Font Size", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Display", DR_INPUT, DT_CHOICE, nullptr, "Off,On", IO_UI_COMMUNICATION},
+        {"Master Brightness %", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shape", DR_INPUT, DT_CHOICE, nullptr, "Rectangle,Corner1,Corner2,Circle/Ellipse=10,Boxed Circle/Ellipse",
+         IO_UI_COMMUNICATION},
+        {"Shading Mode", DR_INPUT, DT_CHOICE, nullptr, "Linear,Centre/Point", IO_UI_COMMUNICATION},
+        {"Text1 Smoothing/Antialias?", DR_INPUT, DT_CHOICE, nullptr, "OFF,ON", IO_UI_COMMUNICATION},
+        {"Text2 Smoothing/Antialias?", DR_INPUT, DT_CHOICE, nullptr, "OFF,ON", IO_UI_COMMUNICATION},
     };
     ASSERT_EQ(box.Pins().size(), static_cast<size_t>(kPinCount));
-    for (int32_t i = 0; i < kPinCount; ++i) {
-        SCOPED_TRACE(i);
-        const host::PinInfo& pin = box.Pin(i);
-        EXPECT_EQ(pin.label, rows[i].label);
-        EXPECT_EQ(pin.datatype, rows[i].datatype);
-        EXPECT_EQ(pin.hasExtraText, rows[i].list != nullptr);
-        if (rows[i].list) {
-            EXPECT_EQ(pin.extraText, rows[i].list);
-        }
-        EXPECT_EQ(pin.direction, DR_INPUT);
-        EXPECT_EQ(pin.flags, IO_UI_COMMUNICATION);
+    EXPECT_TRUE(test_support::PinsMatch(box, rows));
+    for (const host::PinInfo& pin : box.Pins()) {
+        SCOPED_TRACE(pin.index);
         EXPECT_EQ(pin.variable, nullptr);
-        EXPECT_FALSE(pin.hasInitialText);
         EXPECT_EQ(pin.slot, -1);
     }
     // No pin slots: the DSP object only sleeps.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host.h"
+#include "support/pin_rows.h"
 
 namespace {
 
@@ -96,52 +97,33 @@ TEST(Tallyrun16, DescriptorAndPins) {
     const std::string counts =
         "1=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,"
         "37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,61,62,63,64";
-    struct Expected {
-        int32_t index;
-        const char* label;
-        int32_t direction;
-        int32_t datatype;
-        const char* initial;  // null: none
-        std::string extra;    // empty: none
-    };
-    const std::vector<Expected> pins = {
-        {0, "Pulse/Osc In", DR_INPUT, DT_FSAMPLE, nullptr, ""},
-        {1, "Start", DR_INPUT, DT_CHOICE, "1", counts},
-        {2, "End", DR_INPUT, DT_CHOICE, "8", counts},
-        {3, "Step", DR_INPUT, DT_CHOICE, "1",
-         "1=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31"},
-        {4, "Mode", DR_INPUT, DT_CHOICE, "0", "Forward,Back,Fwd+Back,Back+Fwd,Random,Fwd+Back2,Back+Fwd2"},
-        {5, "Reset (to)", DR_INPUT, DT_CHOICE, "0", "Off," + counts},
-        {6, "Index:Count", DR_OUT, DT_CHOICE, nullptr, ""},
-        {7, "Active", DR_INPUT, DT_CHOICE, "0", "OFF,ON"},
-        {8, "Random Seed (ratio)", DR_INPUT, DT_FSAMPLE, "1.0", ""},
-        {9, "Humanise (ms)", DR_INPUT, DT_FSAMPLE, "0.0", "100,0,100,0"},
-        {10, "Delay (ms)", DR_INPUT, DT_FSAMPLE, "0.0", "500,0,500,0"},
-        {11, "Groove Mode", DR_INPUT, DT_CHOICE, "1", "OFF=-1,Sequence,Clock"},
-        {12, "Groove 'Clock Mode' Wrap", DR_INPUT, DT_CHOICE, "2", "2=2,4=4,8=8,16=16"},
-        {13, "Groove Depth (%)", DR_INPUT, DT_FSAMPLE, "100.00", "200,0,200,0"},
-        {14, "Tempo_Ref (Groove Shift)", DR_INPUT, DT_FSAMPLE, "120.00", ""},
-        {15, "1: Groove Shift (Beats) +ve only", DR_INPUT, DT_FSAMPLE, "0.0", "1,0,1,0"},
-        {16, "2: Groove Shift", DR_INPUT, DT_FSAMPLE, "0.0", "1,0,1,0"},
-        {30, "16: Groove Shift", DR_INPUT, DT_FSAMPLE, "0.0", "1,0,1,0"},
-        {31, "Play/Transport Reset", DR_INPUT, DT_FSAMPLE, nullptr, ""},
+    const std::string resetList = "Off," + counts;
+    const std::vector<test_support::IndexedPinRow> pins = {
+        {0, {"Pulse/Osc In", DR_INPUT, DT_FSAMPLE, nullptr, nullptr, 0}},
+        {1, {"Start", DR_INPUT, DT_CHOICE, "1", counts.c_str(), 0}},
+        {2, {"End", DR_INPUT, DT_CHOICE, "8", counts.c_str(), 0}},
+        {3,
+         {"Step", DR_INPUT, DT_CHOICE, "1",
+          "1=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31", 0}},
+        {4, {"Mode", DR_INPUT, DT_CHOICE, "0", "Forward,Back,Fwd+Back,Back+Fwd,Random,Fwd+Back2,Back+Fwd2", 0}},
+        {5, {"Reset (to)", DR_INPUT, DT_CHOICE, "0", resetList.c_str(), 0}},
+        {6, {"Index:Count", DR_OUT, DT_CHOICE, nullptr, nullptr, 0}},
+        {7, {"Active", DR_INPUT, DT_CHOICE, "0", "OFF,ON", 0}},
+        {8, {"Random Seed (ratio)", DR_INPUT, DT_FSAMPLE, "1.0", nullptr, 0}},
+        {9, {"Humanise (ms)", DR_INPUT, DT_FSAMPLE, "0.0", "100,0,100,0", 0}},
+        {10, {"Delay (ms)", DR_INPUT, DT_FSAMPLE, "0.0", "500,0,500,0", 0}},
+        {11, {"Groove Mode", DR_INPUT, DT_CHOICE, "1", "OFF=-1,Sequence,Clock", 0}},
+        {12, {"Groove 'Clock Mode' Wrap", DR_INPUT, DT_CHOICE, "2", "2=2,4=4,8=8,16=16", 0}},
+        {13, {"Groove Depth (%)", DR_INPUT, DT_FSAMPLE, "100.00", "200,0,200,0", 0}},
+        {14, {"Tempo_Ref (Groove Shift)", DR_INPUT, DT_FSAMPLE, "120.00", nullptr, 0}},
+        {15, {"1: Groove Shift (Beats) +ve only", DR_INPUT, DT_FSAMPLE, "0.0", "1,0,1,0", 0}},
+        {16, {"2: Groove Shift", DR_INPUT, DT_FSAMPLE, "0.0", "1,0,1,0", 0}},
+        {30, {"16: Groove Shift", DR_INPUT, DT_FSAMPLE, "0.0", "1,0,1,0", 0}},
+        {31, {"Play/Transport Reset", DR_INPUT, DT_FSAMPLE, nullptr, nullptr, 0}},
     };
     ASSERT_EQ(c.m.Pins().size(), 32u);
-    for (const Expected& e : pins) {
-        SCOPED_TRACE(e.index);
-        const host::PinInfo& pin = c.m.Pin(e.index);
-        EXPECT_EQ(pin.label, e.label);
-        EXPECT_EQ(pin.slot, e.index);
-        EXPECT_EQ(pin.direction, e.direction);
-        EXPECT_EQ(pin.datatype, e.datatype);
-        EXPECT_EQ(pin.flags, 0);
-        EXPECT_EQ(pin.hasInitialText, e.initial != nullptr);
-        if (e.initial) {
-            EXPECT_EQ(pin.initialText, e.initial);
-        }
-        EXPECT_EQ(pin.hasExtraText, !e.extra.empty());
-        EXPECT_EQ(pin.extraText, e.extra);
-    }
+    EXPECT_TRUE(test_support::PinsMatchAt(c.m, pins));
+    for (const test_support::IndexedPinRow& e : pins) EXPECT_EQ(c.m.Pin(e.index).slot, e.index);
     for (int32_t n = 2; n <= 16; ++n) EXPECT_EQ(c.m.Pin(14 + n).label, std::to_string(n) + ": Groove Shift");
 }
 
