@@ -29,7 +29,7 @@ public:
     void OnStart() override {
         SEModule_base::OnStart();
         m_blockSize = CurrentBlockSize();
-        m_msFactor = CurrentSampleRate() * 0.01f;
+        m_msFactor = static_cast<float>(static_cast<double>(CurrentSampleRate()) * 0.01);
         for (int32_t i = 0; i < kLevels; ++i) {
             m_outputPins[i] = PinAt(kPins.firstOutput + i);
             m_currentLevel[i] = 0.0f;

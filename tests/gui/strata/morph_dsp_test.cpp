@@ -149,6 +149,21 @@ TEST_F(MorphDsp, ARampEndingWithABlockStillSettlesOnTheTarget) {
     EXPECT_TRUE(module.Asleep());
 }
 
+TEST_F(MorphDsp, TheRampLengthComesFromTheSampleRateAtFullPrecision) {
+    // 8012 Hz: the rate times 0.01 is 80.12, which a single-precision 0.01
+    // makes 80.119995, and 250 ms 2002 samples instead of 2003.
+    host.SetSampleRate(8012.0f);
+    Start();
+    module.SetInput(kMorphMode, 2);
+    const uint32_t at = host.Clock();
+    module.SetInput(kUserPreset, 1);
+    host.Run(2003 + 3 * kBlock);
+    const auto statuses = StatusesOfLevel(0);
+    ASSERT_EQ(statuses.size(), 2u);
+    EXPECT_EQ(statuses[1].clock, at + 2003u);
+    EXPECT_NEAR(module.Output(kFirstOutput)[0], 1.0f / 2003.0f, 1e-9f);
+}
+
 TEST(MorphDspTimes, ShortOrBadMorphTimesJump) {
     for (double time : {0.0, -3.0, 0.001, static_cast<double>(NAN)}) {
         host::Host host(44100.0f, kBlock);
