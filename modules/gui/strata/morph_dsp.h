@@ -129,7 +129,6 @@ private:
         if (m_outputPins[level]) m_outputPins[level]->SendStatus(clock, status);
     }
 
-    static bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
     void Fill(int32_t level, int32_t bufferOffset, int32_t sampleFrames, float value) {
         if (m_outputs[level] == nullptr) return;

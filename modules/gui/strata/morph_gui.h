@@ -186,7 +186,6 @@ public:
 
 private:
     static bool IsPreset(int32_t preset) { return preset >= 0 && preset < Presets; }
-    static bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
     int32_t ReadInt(int32_t pin) { return PinRef(pin)->ReadInt(); }
 
