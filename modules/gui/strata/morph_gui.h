@@ -24,9 +24,6 @@
 
 namespace strata {
 
-constexpr float kVoltsPerLevel = 10.0f;
-constexpr float kLevelsPerVolt = 0.1f;
-
 template <int32_t Presets>
 class MorphGui : public SEGUI_base {
     static constexpr MorphPins kPins{Presets};

@@ -196,7 +196,7 @@ LevelWindow ShownLevels(int32_t displayStart, int32_t levelCount) {
 
 std::string MorphTextLine(int32_t preset, int32_t level, const std::string& levelName, float value) {
     char line[kTextLineCapacity];
-    const double volts = static_cast<double>(value * 10.0f);
+    const double volts = static_cast<double>(value * kVoltsPerLevel);
     if (!levelName.empty()) {
         const std::string name = levelName.substr(0, kNameCapacity - 1);
         if (preset >= 0) {
