@@ -59,6 +59,7 @@ public:
                 if (SameBits(m_targetLevel[i], m_currentLevel[i])) continue;
                 Fill(i, bufferOffset, sampleFrames, m_targetLevel[i]);
             }
+            m_jumpOnOutputs = true;
         }
         if (CountDownToSleep(sampleFrames)) {
             m_morphActive = 0;
@@ -170,10 +171,12 @@ private:
     }
 
     void StartPresetChange() {
-        // A jump not yet settled has already put its targets on the outputs.
-        if (m_morphActive != 0 && IsProcessFunction(&MorphModule::ProcessJump)) {
+        // A jump not yet settled has put its targets on the outputs once it
+        // has run; before that (two changes at one clock) they hold the old values.
+        if (m_morphActive != 0 && m_jumpOnOutputs && IsProcessFunction(&MorphModule::ProcessJump)) {
             std::memcpy(m_currentLevel, m_targetLevel, sizeof m_currentLevel);
         }
+        m_jumpOnOutputs = false;
         DecodePresetText(m_presetText[m_currentPreset], m_targetLevel);
         const uint32_t clock = SampleClock();
         int32_t status = PS_ONE_CHANGE;
@@ -229,6 +232,7 @@ private:
     int32_t m_blockSize = 0;
     int32_t m_sleepCountdown = 0;
     int32_t m_morphActive = 0;
+    bool m_jumpOnOutputs = false;  // the running jump has written its targets
     int32_t m_currentPreset = 0;
     int32_t m_morphRemaining = 0;
     SEPin* m_outputPins[kLevels] = {};

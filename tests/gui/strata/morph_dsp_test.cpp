@@ -193,6 +193,18 @@ TEST_F(MorphDsp, AChangeAtClockZeroAlwaysJumps) {
     for (const host::StatusReport& s : StatusesOfLevel(0)) EXPECT_EQ(s.status, PS_ONE_CHANGE);
 }
 
+TEST_F(MorphDsp, AStoredFirstPresetReachesTheOutputsAtStart) {
+    // At the start clock preset 0's text and "User Preset" both arrive: two
+    // jumps before any block, which must still write the levels.
+    module.SetGuiText(0, PresetText({0.25f, 0.0f, -0.75f}), false);
+    module.StartDsp();
+    host.Run(2 * kBlock);
+    EXPECT_EQ(module.Output(kFirstOutput)[0], 0.25f);
+    EXPECT_EQ(module.Output(kFirstOutput + 2)[0], -0.75f);
+    EXPECT_EQ(module.Output(kFirstOutput + 2)[kBlock - 1], -0.75f);
+    EXPECT_TRUE(module.Asleep());
+}
+
 TEST_F(MorphDsp, TheCurrentPresetsTextMovesTheOutputsAndOthersAreIgnored) {
     Start();
     module.SetGuiText(5, PresetText({0.7f}));  // not the current preset
