@@ -170,13 +170,25 @@ private:
         }
     }
 
+    // An unsettled jump that has run is overridden: its targets fill the
+    // buffers only from where it began. A ramp starts from them. Another jump
+    // does too, except on a level whose target stays: that keeps its value
+    // from before, so the new jump writes the target over a whole block again.
+    void StartFromJump(const float (&jumpTarget)[kLevels]) {
+        const bool jumping = IsProcessFunction(&MorphModule::ProcessJump);
+        for (int32_t i = 0; i < kLevels; ++i) {
+            if (!jumping || !SameBits(m_targetLevel[i], jumpTarget[i])) m_currentLevel[i] = jumpTarget[i];
+        }
+    }
+
     void StartPresetChange() {
         // A jump not yet settled has put its targets on the outputs once it
         // has run; before that (two changes at one clock) they hold the old values.
-        if (m_morphActive != 0 && m_jumpOnOutputs && IsProcessFunction(&MorphModule::ProcessJump)) {
-            std::memcpy(m_currentLevel, m_targetLevel, sizeof m_currentLevel);
-        }
+        const bool overridesJump =
+            m_morphActive != 0 && m_jumpOnOutputs && IsProcessFunction(&MorphModule::ProcessJump);
         m_jumpOnOutputs = false;
+        float jumpTarget[kLevels];
+        std::memcpy(jumpTarget, m_targetLevel, sizeof jumpTarget);
         DecodePresetText(m_presetText[m_currentPreset], m_targetLevel);
         const uint32_t clock = SampleClock();
         int32_t status = PS_ONE_CHANGE;
@@ -200,6 +212,7 @@ private:
             status = PS_ONE_CHANGE;
             ChooseProcessFunction(&MorphModule::ProcessJump);
         }
+        if (overridesJump) StartFromJump(jumpTarget);
         for (int32_t i = 0; i < kLevels; ++i) {
             if (SameBits(m_targetLevel[i], m_currentLevel[i])) {
                 m_levelStep[i] = 0.0f;

@@ -114,6 +114,42 @@ TEST_F(MorphDsp, AJumpRightAfterAJumpStartsAnyRampFromTheOutputs) {
     EXPECT_NEAR(level1[10], 1.0f - 1.0f / 11025.0f, 1e-6f);
 }
 
+TEST_F(MorphDsp, AJumpOverriddenWithinItsBlockLeavesWholeBuffersOfTheLastTargets) {
+    // The GUI object writing the preset's text again (the same text, or
+    // another) a few samples into a jump: once asleep, every sample of the
+    // held buffers carries the last preset's values.
+    struct Case {
+        const char* what;
+        Levels second;
+    };
+    const Case cases[] = {
+        {"the same text again", {1.0f, 0.0f, -0.5f}},
+        {"back to the old values", {}},
+        {"a third set", {0.5f, 0.0f, -0.5f}},
+    };
+    for (const Case& c : cases) {
+        host::Host h(44100.0f, kBlock);
+        host::ModuleInstance& m = h.Add(kX32);
+        m.SetGuiText(0, PresetText({}), false);
+        m.SetGuiText(1, PresetText({1.0f, 0.0f, -0.5f}), false);
+        m.StartDsp();
+        h.Run(kBlock + 20);  // the jump starts inside a block
+        m.SetInput(kUserPreset, 1);
+        h.Run(10);
+        m.SetGuiText(1, PresetText(c.second));
+        h.Run(4 * kBlock);
+        EXPECT_TRUE(m.Asleep()) << c.what;
+        for (int32_t level : {0, 2}) {
+            const std::vector<float>& out = m.Output(kFirstOutput + level);
+            for (size_t s = out.size() - kBlock; s < out.size(); ++s) {
+                if (out[s] == c.second[static_cast<size_t>(level)]) continue;
+                ADD_FAILURE() << c.what << ", level " << level << ", sample " << s << ": " << out[s];
+                break;
+            }
+        }
+    }
+}
+
 TEST_F(MorphDsp, ABlockRampHoldsOneValuePerBlock) {
     host.SetSampleRate(20000.0f);  // 1.0 on "Morph Time(ms)" (10 ms) is 200 samples
     Start();
