@@ -29,7 +29,7 @@ public:
     void OnStart() override {
         SEModule_base::OnStart();
         m_blockSize = CurrentBlockSize();
-        m_msFactor = CurrentSampleRate() * 0.01f;
+        m_msFactor = static_cast<float>(static_cast<double>(CurrentSampleRate()) * 0.01);
         for (int32_t i = 0; i < kLevels; ++i) {
             m_outputPins[i] = PinAt(kPins.firstOutput + i);
             m_currentLevel[i] = 0.0f;
@@ -59,6 +59,7 @@ public:
                 if (SameBits(m_targetLevel[i], m_currentLevel[i])) continue;
                 Fill(i, bufferOffset, sampleFrames, m_targetLevel[i]);
             }
+            m_jumpOnOutputs = true;
         }
         if (CountDownToSleep(sampleFrames)) {
             m_morphActive = 0;
@@ -129,7 +130,6 @@ private:
         if (m_outputPins[level]) m_outputPins[level]->SendStatus(clock, status);
     }
 
-    static bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
     void Fill(int32_t level, int32_t bufferOffset, int32_t sampleFrames, float value) {
         if (m_outputs[level] == nullptr) return;
@@ -170,11 +170,25 @@ private:
         }
     }
 
-    void StartPresetChange() {
-        // A jump not yet settled has already put its targets on the outputs.
-        if (m_morphActive != 0 && IsProcessFunction(&MorphModule::ProcessJump)) {
-            std::memcpy(m_currentLevel, m_targetLevel, sizeof m_currentLevel);
+    // An unsettled jump that has run is overridden: its targets fill the
+    // buffers only from where it began. A ramp starts from them. Another jump
+    // does too, except on a level whose target stays: that keeps its value
+    // from before, so the new jump writes the target over a whole block again.
+    void StartFromJump(const float (&jumpTarget)[kLevels]) {
+        const bool jumping = IsProcessFunction(&MorphModule::ProcessJump);
+        for (int32_t i = 0; i < kLevels; ++i) {
+            if (!jumping || !SameBits(m_targetLevel[i], jumpTarget[i])) m_currentLevel[i] = jumpTarget[i];
         }
+    }
+
+    void StartPresetChange() {
+        // A jump not yet settled has put its targets on the outputs once it
+        // has run; before that (two changes at one clock) they hold the old values.
+        const bool overridesJump =
+            m_morphActive != 0 && m_jumpOnOutputs && IsProcessFunction(&MorphModule::ProcessJump);
+        m_jumpOnOutputs = false;
+        float jumpTarget[kLevels];
+        std::memcpy(jumpTarget, m_targetLevel, sizeof jumpTarget);
         DecodePresetText(m_presetText[m_currentPreset], m_targetLevel);
         const uint32_t clock = SampleClock();
         int32_t status = PS_ONE_CHANGE;
@@ -198,6 +212,7 @@ private:
             status = PS_ONE_CHANGE;
             ChooseProcessFunction(&MorphModule::ProcessJump);
         }
+        if (overridesJump) StartFromJump(jumpTarget);
         for (int32_t i = 0; i < kLevels; ++i) {
             if (SameBits(m_targetLevel[i], m_currentLevel[i])) {
                 m_levelStep[i] = 0.0f;
@@ -230,6 +245,7 @@ private:
     int32_t m_blockSize = 0;
     int32_t m_sleepCountdown = 0;
     int32_t m_morphActive = 0;
+    bool m_jumpOnOutputs = false;  // the running jump has written its targets
     int32_t m_currentPreset = 0;
     int32_t m_morphRemaining = 0;
     SEPin* m_outputPins[kLevels] = {};

@@ -24,9 +24,6 @@
 
 namespace strata {
 
-constexpr float kVoltsPerLevel = 10.0f;
-constexpr float kLevelsPerVolt = 0.1f;
-
 template <int32_t Presets>
 class MorphGui : public SEGUI_base {
     static constexpr MorphPins kPins{Presets};
@@ -186,7 +183,6 @@ public:
 
 private:
     static bool IsPreset(int32_t preset) { return preset >= 0 && preset < Presets; }
-    static bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
     int32_t ReadInt(int32_t pin) { return PinRef(pin)->ReadInt(); }
 

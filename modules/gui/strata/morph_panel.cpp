@@ -89,12 +89,6 @@ private:
     int32_t m_gap;
 };
 
-// Integer arithmetic on pin values, held within 32 bits.
-int32_t Clamp32(int64_t value) {
-    return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(value, INT32_MIN), INT32_MAX));
-}
-int32_t PercentOf(int64_t reference, int64_t percent) { return Clamp32(reference * percent / 100); }
-
 bool ShowsTextLine(const MorphPanelState& s) { return !s.textLine.empty() && !s.text->IsOff(); }
 
 void PaintGdi(HDC dc, const MorphPanelState& s, MorphGeometry& g) {
@@ -148,12 +142,12 @@ void PaintGdiplus(HDC dc, const MorphPanelState& s, MorphGeometry& g) {
     const Chart chart(s, g);
     gp::Pen pen(s.bars->argb, 1.0f, Gdiplus::UnitWorld);
     graphics.DrawLine(pen, 0, g.zeroLineY, g.areaWidth, g.zeroLineY);
+    // Global shading spans the panel from its edge, else one column from each bar's corner.
     const bool globalX = s.shadingX >= kGlobalShading;
     const bool globalY = s.shadingY >= kGlobalShading;
-    const int32_t sx = globalX ? PercentOf(g.areaWidth, int64_t{s.shadingX} - kGlobalShading)
-                               : PercentOf(chart.ColumnWidth(), s.shadingX);
-    const int32_t sy = globalY ? PercentOf(g.areaHeight, int64_t{s.shadingY} - kGlobalShading)
-                               : PercentOf(g.areaHeight, s.shadingY);
+    const int32_t referenceX = globalX ? g.areaWidth : chart.ColumnWidth();
+    const int32_t percentX = globalX ? s.shadingX - kGlobalShading : s.shadingX;
+    const int32_t percentY = globalY ? s.shadingY - kGlobalShading : s.shadingY;
     gp::SolidBrush highlightBrush(s.highlight->argb);
     const bool highlighting = !s.highlight->IsOff();
     for (int32_t i = 0; i < chart.Columns(); ++i) {
@@ -162,7 +156,8 @@ void PaintGdiplus(HDC dc, const MorphPanelState& s, MorphGeometry& g) {
             graphics.FillRectangle(highlightBrush, c.x0, 0, c.strip, g.areaHeight);
         }
         const gp::Point start(globalX ? 0 : c.left, globalY ? 0 : c.top);
-        const gp::Point end(Clamp32(int64_t{start.X} + sx), Clamp32(int64_t{start.Y} + sy));
+        const gp::Point end(platform::ShadingPercentages::Offset(start.X, referenceX, percentX),
+                            platform::ShadingPercentages::Offset(start.Y, g.areaHeight, percentY));
         gp::LineGradientBrush gradient = platform::MakeShadingBrush(start, end, s.bars->argb, s.shading->argb);
         const int32_t top = std::min(c.top, c.bottom);
         const int32_t bottom = std::max(c.top, c.bottom);
@@ -201,7 +196,7 @@ LevelWindow ShownLevels(int32_t displayStart, int32_t levelCount) {
 
 std::string MorphTextLine(int32_t preset, int32_t level, const std::string& levelName, float value) {
     char line[kTextLineCapacity];
-    const double volts = static_cast<double>(value * 10.0f);
+    const double volts = static_cast<double>(value * kVoltsPerLevel);
     if (!levelName.empty()) {
         const std::string name = levelName.substr(0, kNameCapacity - 1);
         if (preset >= 0) {

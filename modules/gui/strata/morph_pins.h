@@ -10,6 +10,10 @@ namespace strata {
 
 constexpr int32_t kLevels = 16;
 
+// Levels are kept in stream units; the GUI level pins and the text line show volts.
+constexpr float kVoltsPerLevel = 10.0f;
+constexpr float kLevelsPerVolt = 0.1f;
+
 struct MorphPins {
     explicit constexpr MorphPins(int32_t presets)
         : presets(presets),

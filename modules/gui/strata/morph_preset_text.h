@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "morph_pins.h"
 
@@ -19,6 +20,10 @@ constexpr size_t kPresetTextLength = kCharsPerLevel * kLevels;  // 80
 struct PresetText {
     char chars[kPresetTextLength + 1];
 };
+
+// Two levels hold the same stored value: their 32 bits are equal (so 0 and
+// -0 differ, and a NaN equals its own bits).
+inline bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 PresetText EncodePresetText(const float (&levels)[kLevels]);
 

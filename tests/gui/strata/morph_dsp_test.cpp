@@ -114,6 +114,42 @@ TEST_F(MorphDsp, AJumpRightAfterAJumpStartsAnyRampFromTheOutputs) {
     EXPECT_NEAR(level1[10], 1.0f - 1.0f / 11025.0f, 1e-6f);
 }
 
+TEST_F(MorphDsp, AJumpOverriddenWithinItsBlockLeavesWholeBuffersOfTheLastTargets) {
+    // The GUI object writing the preset's text again (the same text, or
+    // another) a few samples into a jump: once asleep, every sample of the
+    // held buffers carries the last preset's values.
+    struct Case {
+        const char* what;
+        Levels second;
+    };
+    const Case cases[] = {
+        {"the same text again", {1.0f, 0.0f, -0.5f}},
+        {"back to the old values", {}},
+        {"a third set", {0.5f, 0.0f, -0.5f}},
+    };
+    for (const Case& c : cases) {
+        host::Host h(44100.0f, kBlock);
+        host::ModuleInstance& m = h.Add(kX32);
+        m.SetGuiText(0, PresetText({}), false);
+        m.SetGuiText(1, PresetText({1.0f, 0.0f, -0.5f}), false);
+        m.StartDsp();
+        h.Run(kBlock + 20);  // the jump starts inside a block
+        m.SetInput(kUserPreset, 1);
+        h.Run(10);
+        m.SetGuiText(1, PresetText(c.second));
+        h.Run(4 * kBlock);
+        EXPECT_TRUE(m.Asleep()) << c.what;
+        for (int32_t level : {0, 2}) {
+            const std::vector<float>& out = m.Output(kFirstOutput + level);
+            for (size_t s = out.size() - kBlock; s < out.size(); ++s) {
+                if (out[s] == c.second[static_cast<size_t>(level)]) continue;
+                ADD_FAILURE() << c.what << ", level " << level << ", sample " << s << ": " << out[s];
+                break;
+            }
+        }
+    }
+}
+
 TEST_F(MorphDsp, ABlockRampHoldsOneValuePerBlock) {
     host.SetSampleRate(20000.0f);  // 1.0 on "Morph Time(ms)" (10 ms) is 200 samples
     Start();
@@ -149,6 +185,21 @@ TEST_F(MorphDsp, ARampEndingWithABlockStillSettlesOnTheTarget) {
     EXPECT_TRUE(module.Asleep());
 }
 
+TEST_F(MorphDsp, TheRampLengthComesFromTheSampleRateAtFullPrecision) {
+    // 8012 Hz: the rate times 0.01 is 80.12, which a single-precision 0.01
+    // makes 80.119995, and 250 ms 2002 samples instead of 2003.
+    host.SetSampleRate(8012.0f);
+    Start();
+    module.SetInput(kMorphMode, 2);
+    const uint32_t at = host.Clock();
+    module.SetInput(kUserPreset, 1);
+    host.Run(2003 + 3 * kBlock);
+    const auto statuses = StatusesOfLevel(0);
+    ASSERT_EQ(statuses.size(), 2u);
+    EXPECT_EQ(statuses[1].clock, at + 2003u);
+    EXPECT_NEAR(module.Output(kFirstOutput)[0], 1.0f / 2003.0f, 1e-9f);
+}
+
 TEST(MorphDspTimes, ShortOrBadMorphTimesJump) {
     for (double time : {0.0, -3.0, 0.001, static_cast<double>(NAN)}) {
         host::Host host(44100.0f, kBlock);
@@ -176,6 +227,18 @@ TEST_F(MorphDsp, AChangeAtClockZeroAlwaysJumps) {
     host.Run(2 * kBlock);
     EXPECT_EQ(module.Output(kFirstOutput)[0], 1.0f);
     for (const host::StatusReport& s : StatusesOfLevel(0)) EXPECT_EQ(s.status, PS_ONE_CHANGE);
+}
+
+TEST_F(MorphDsp, AStoredFirstPresetReachesTheOutputsAtStart) {
+    // At the start clock preset 0's text and "User Preset" both arrive: two
+    // jumps before any block, which must still write the levels.
+    module.SetGuiText(0, PresetText({0.25f, 0.0f, -0.75f}), false);
+    module.StartDsp();
+    host.Run(2 * kBlock);
+    EXPECT_EQ(module.Output(kFirstOutput)[0], 0.25f);
+    EXPECT_EQ(module.Output(kFirstOutput + 2)[0], -0.75f);
+    EXPECT_EQ(module.Output(kFirstOutput + 2)[kBlock - 1], -0.75f);
+    EXPECT_TRUE(module.Asleep());
 }
 
 TEST_F(MorphDsp, TheCurrentPresetsTextMovesTheOutputsAndOthersAreIgnored) {

@@ -202,6 +202,33 @@ TEST_F(MorphRecording, ShadingPerBarOrAcrossThePanel) {
     }
 }
 
+TEST_F(MorphRecording, GdiplusHighlightsStripsBeforeOrAfterTheBarOrTheBarItself) {
+    StartColoured(1);
+    SetLevelVolts(2, 5.0f);
+    module.GuiCommand(GUICMD_DSP_MESSAGE, 0, 0x0002FFFF);  // highlight level 3: x 25, 12 + 1 wide
+    const Rect strip{25, 0, 13, 100}, bar{25, 50, 13, 50};
+    struct Case {
+        int32_t mode;
+        Rect first, second;
+        bool firstIsHighlight;
+    };
+    const Case cases[] = {{1, strip, bar, true}, {0, bar, bar, false}, {2, bar, strip, false}};
+    for (const Case& c : cases) {
+        module.SetGuiInt(kHighlightMode, c.mode);
+        Paint();
+        const auto fills = rec::CallsNamed("GdipFillRectangleI");
+        ASSERT_EQ(fills.size(), 1u + 16u + 1u) << c.mode;  // background, bars, one highlight
+        auto brush = [](const rec::Call& fill) { return rec::CreationOf(fill.objects.at(1)); };  // after the graphics
+        EXPECT_EQ(fills[3].ints, c.first) << c.mode;
+        EXPECT_EQ(fills[4].ints, c.second) << c.mode;
+        const rec::Call* highlight = brush(c.firstIsHighlight ? fills[3] : fills[4]);
+        const rec::Call* gradient = brush(c.firstIsHighlight ? fills[4] : fills[3]);
+        EXPECT_EQ(highlight->name, "GdipCreateSolidFill") << c.mode;
+        EXPECT_EQ(highlight->ints.at(0), 0xFF00FF00) << c.mode;
+        EXPECT_EQ(gradient->name, "GdipCreateLineBrushI") << c.mode;
+    }
+}
+
 TEST_F(MorphRecording, TheTextLineShowsTheLevelEditedLast) {
     StartColoured(0);
     SetLevelVolts(2, 2.5f);
