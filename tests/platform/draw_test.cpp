@@ -45,6 +45,20 @@ TEST(Gdiplus, AnUnknownFontFamilyFailsAndItsFontIsEmpty) {
     EXPECT_EQ(target.Pixel(5, 5), 0u);
 }
 
+// A graphics object remembers the text hint set on it; a fresh one, like
+// another graphics object, still has the default.
+TEST(Gdiplus, TheTextHintIsKeptPerGraphicsObject) {
+    gp::Session session;
+    host::DrawTarget target(10, 10);
+    gp::Graphics graphics(target.Dc());
+    ASSERT_TRUE(graphics);
+    const Gdiplus::TextRenderingHint fresh = graphics.TextHint();
+    EXPECT_EQ(graphics.SetTextHint(Gdiplus::TextRenderingHintAntiAlias), Gdiplus::Ok);
+    EXPECT_EQ(graphics.TextHint(), Gdiplus::TextRenderingHintAntiAlias);
+    gp::Graphics other(target.Dc());
+    EXPECT_EQ(other.TextHint(), fresh);
+}
+
 // GDI fills a rectangle given bottom-up too: the right and bottom edges stay
 // the exclusive ones, so rows from bottom + 1 to top are filled.
 TEST(Gdi, FillRectExcludesTheRightAndBottomEdgesEvenUpsideDown) {
