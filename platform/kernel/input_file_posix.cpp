@@ -12,10 +12,14 @@ namespace platform {
 bool InputFile::Open(const char* path) {
     Close();
     if (!path) return false;
-    const int file = open(PosixPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking for the open only: a named pipe must not hang it. Folders,
+    // pipes and devices are no files to read.
+    const int file = open(PosixPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file < 0) return false;
     struct stat info;
-    if (fstat(file, &info) != 0 || S_ISDIR(info.st_mode)) {  // a folder is not a file to read
+    const int flags = fcntl(file, F_GETFL);
+    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        fcntl(file, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         close(file);
         return false;
     }

@@ -45,6 +45,20 @@ TEST(Gdiplus, AnUnknownFontFamilyFailsAndItsFontIsEmpty) {
     EXPECT_EQ(target.Pixel(5, 5), 0u);
 }
 
+// A graphics object remembers the text hint set on it; a fresh one, like
+// another graphics object, still has the default.
+TEST(Gdiplus, TheTextHintIsKeptPerGraphicsObject) {
+    gp::Session session;
+    host::DrawTarget target(10, 10);
+    gp::Graphics graphics(target.Dc());
+    ASSERT_TRUE(graphics);
+    const Gdiplus::TextRenderingHint fresh = graphics.TextHint();
+    EXPECT_EQ(graphics.SetTextHint(Gdiplus::TextRenderingHintAntiAlias), Gdiplus::Ok);
+    EXPECT_EQ(graphics.TextHint(), Gdiplus::TextRenderingHintAntiAlias);
+    gp::Graphics other(target.Dc());
+    EXPECT_EQ(other.TextHint(), fresh);
+}
+
 // GDI fills a rectangle given bottom-up too: the right and bottom edges stay
 // the exclusive ones, so rows from bottom + 1 to top are filled.
 TEST(Gdi, FillRectExcludesTheRightAndBottomEdgesEvenUpsideDown) {
@@ -242,6 +256,32 @@ TEST_F(Recording, FailuresAsTheSystemReportsThem) {
     EXPECT_EQ(Gdiplus::DllExports::GdipSetPathGradientSurroundColorsWithCount(fromLine.Typed(), colours, &tooMany),
               Gdiplus::InvalidParameter);
     EXPECT_EQ(rec::LiveObjects(), 3);  // the two paths and the gradient
+}
+
+// A refused call is still in the display list with what it was asked to do.
+TEST_F(Recording, RefusedGdiCallsKeepTheirParameters) {
+    rec::Surface surface(10, 10);
+    const RECT box{1, 2, 3, 4};
+    EXPECT_EQ(FillRect(surface.Dc(), &box, nullptr), 0);
+    const POINT one[1] = {{7, 8}};
+    EXPECT_EQ(Polygon(surface.Dc(), one, 1), 0);
+    EXPECT_EQ(Polyline(surface.Dc(), one, 1), 0);
+    EXPECT_EQ(TextOutA(surface.Dc(), 5, 6, "x", -1), 0);
+
+    const auto fills = rec::CallsNamed("FillRect");
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].result, 0);
+    EXPECT_EQ(fills[0].ints, (std::vector<int64_t>{1, 2, 3, 4}));
+    for (const char* name : {"Polygon", "Polyline"}) {
+        const auto calls = rec::CallsNamed(name);
+        ASSERT_EQ(calls.size(), 1u) << name;
+        ASSERT_EQ(calls[0].points.size(), 1u) << name;
+        EXPECT_EQ(calls[0].points[0].x, 7) << name;
+        EXPECT_EQ(calls[0].points[0].y, 8) << name;
+    }
+    const auto texts = rec::CallsNamed("TextOutA");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].ints, (std::vector<int64_t>{5, 6, -1}));
 }
 
 #endif

@@ -14,6 +14,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -134,6 +135,13 @@ TEST(InputFile, RefusesWhatIsNoReadableFile) {
     EXPECT_FALSE(file.Open((folder.Path() / "inner").string().c_str()));
     EXPECT_FALSE(file.Open(nullptr));
     EXPECT_FALSE(file.IsOpen());
+#if !defined(_WIN32)
+    // A named pipe nobody writes to: refused at once rather than waited on.
+    const std::string pipe = (folder.Path() / "pipe.wav").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(file.Open(pipe.c_str()));
+    EXPECT_FALSE(file.IsOpen());
+#endif
 }
 
 TEST(InputFile, BackslashesSeparateFolders) {

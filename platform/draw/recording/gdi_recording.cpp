@@ -1,4 +1,5 @@
-// The GDI half of the recording stand-in.
+// The GDI half of the recording stand-in. A call that fails is kept with the
+// parameters it was given, so a test sees what was asked as well as the result.
 #include <cstring>
 
 #include "registry.h"
@@ -99,8 +100,8 @@ BOOL DeleteObject(HGDIOBJ object) {
 INT FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     Call& call = OnSurface("FillRect", dc);
     call.objects = {IdOf(brush)};
+    if (rect) call.ints = {rect->left, rect->top, rect->right, rect->bottom};
     if (!dc || !rect || !Find(brush, ObjectKind::GdiBrush)) return 0;
-    call.ints = {rect->left, rect->top, rect->right, rect->bottom};
     return static_cast<INT>(call.result = 1);
 }
 
@@ -129,18 +130,18 @@ BOOL LineTo(HDC dc, INT x, INT y) {
 BOOL Polygon(HDC dc, const POINT* points, INT count) {
     Call& call = OnSurface("Polygon", dc);
     Surface* surface = SurfaceOf(dc);
+    KeepPoints(call, points, count);
     if (!surface || !points || count < 2) return 0;
     call.objects = {IdOf(surface->selectedPen), IdOf(surface->selectedBrush)};
-    KeepPoints(call, points, count);
     return static_cast<BOOL>(call.result = 1);
 }
 
 BOOL Polyline(HDC dc, const POINT* points, INT count) {
     Call& call = OnSurface("Polyline", dc);
     Surface* surface = SurfaceOf(dc);
+    KeepPoints(call, points, count);
     if (!surface || !points || count < 2) return 0;
     call.objects = {IdOf(surface->selectedPen)};
-    KeepPoints(call, points, count);
     return static_cast<BOOL>(call.result = 1);
 }
 
@@ -178,9 +179,10 @@ UINT SetTextAlign(HDC dc, UINT align) {
 BOOL TextOutA(HDC dc, INT x, INT y, LPCSTR text, INT length) {
     Call& call = OnSurface("TextOutA", dc);
     Surface* surface = SurfaceOf(dc);
+    call.ints = {x, y, length};
     if (!surface || (!text && length > 0) || length < 0) return 0;
     call.objects = {IdOf(surface->selectedFont)};
-    call.ints = {x, y, length, surface->textColour, surface->backgroundMode, surface->textAlign};
+    call.ints.insert(call.ints.end(), {surface->textColour, surface->backgroundMode, surface->textAlign});
     if (text) call.text.assign(text, static_cast<size_t>(length));
     return static_cast<BOOL>(call.result = 1);
 }

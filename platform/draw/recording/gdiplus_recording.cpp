@@ -186,12 +186,15 @@ GpStatus WINGDIPAPI GdipSetInterpolationMode(GpGraphics* graphics, Interpolation
     return Done(call, status);
 }
 
-// The hint is not kept per graphics object: a fresh one answers the system default.
+// Kept per graphics object: a fresh one answers the system default.
 GpStatus WINGDIPAPI GdipGetTextRenderingHint(GpGraphics* graphics, TextRenderingHint* hint) {
     GpStatus status;
     Call& call = Drawing("GdipGetTextRenderingHint", graphics, &status);
     if (status == Ok && !hint) status = InvalidParameter;
-    if (status == Ok) *hint = TextRenderingHintSystemDefault;
+    if (status == Ok) {
+        *hint = static_cast<TextRenderingHint>(Find(graphics, ObjectKind::Graphics)->textHint);
+        call.ints = {*hint};
+    }
     return Done(call, status);
 }
 
@@ -201,6 +204,7 @@ GpStatus WINGDIPAPI GdipSetTextRenderingHint(GpGraphics* graphics, TextRendering
     call.ints = {hint};
     if (status == Ok && (hint < TextRenderingHintSystemDefault || hint > TextRenderingHintClearTypeGridFit))
         status = InvalidParameter;
+    if (status == Ok) Find(graphics, ObjectKind::Graphics)->textHint = hint;
     return Done(call, status);
 }
 

@@ -16,6 +16,7 @@ struct ObjectInfo {
     int32_t surface = 0;     // graphics: the surface it draws on
     int32_t pointCount = 0;  // paths and path gradients
     std::string name;        // font families: the family name
+    int32_t textHint = 0;    // graphics: the text-rendering hint last set
 };
 
 // Registers a new handle and gives its id.
