@@ -267,7 +267,7 @@ TEST_F(SharedTable, ColumnOutsideTheRowIsNotAddressed) {
 
 TEST_F(SharedTable, NoTableMeansNoAccess) {
     const std::string tooLarge = UniqueName("huge");
-    for (int32_t arraySize : {3059073, 2000000000}) {  // the size would not fit 32 bits
+    for (int32_t arraySize : {3059094, 2000000000}) {  // rows x 1404 + 16 would not fit 32 bits
         SCOPED_TRACE(arraySize);
         host::ModuleInstance& m = Instance(tooLarge, 0, arraySize, 1.0f, 2.0f);
         m.SetGuiFloat(kIndex, 5.0f);
