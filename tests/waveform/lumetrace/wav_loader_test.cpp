@@ -38,8 +38,8 @@ struct Loader : testing::Test {
 
 TEST_F(Loader, MonoPcm16IsCopiedWithOtherChunksSkipped) {
     const std::vector<int16_t> samples = {0, 1, -1, 32767, -32768, 1234};
-    // Not "RIFF" at the front, a LIST chunk before "fmt " and another chunk before "data".
-    const std::string file = wav::File(wav::Chunk("LIST", "INFOabcdefgh") + wav::Fmt(Format{1, 1, 22050, 16}) +
+    // Not "RIFF" at the front, an odd-sized LIST chunk (no pad byte) before "fmt " and another chunk before "data".
+    const std::string file = wav::File(wav::Chunk("LIST", "INFOabcdefg") + wav::Fmt(Format{1, 1, 22050, 16}) +
                                            wav::Chunk("fact", "1234") + wav::Chunk("data", wav::Pcm16(samples)),
                                        "XXXX");
     const display::Info info = Load(file);
@@ -263,6 +263,9 @@ TEST_F(Loader, FilesThatDoNotLoad) {
         {"file ends inside fmt", wav::File(wav::Chunk("fmt ", "\1\0\1\0", 16))},
         {"file ends inside a skipped chunk", wav::File(wav::Chunk("LIST", "abc", 40) + fmt + data)},
         {"file ends inside a chunk header", wav::File(fmt + "dat")},
+        {"fmt size past the end", wav::File(wav::Chunk("fmt ", wav::FmtBody(Format{}), 0xFFFFFFFF) + data)},
+        {"skipped chunk of the largest size", wav::File(fmt + wav::Chunk("LIST", "abcd", 0xFFFFFFFF) + data)},
+        {"pad byte after an odd chunk", wav::File(wav::Chunk("LIST", "abc") + std::string(1, '\0') + fmt + data)},
     };
     const std::string good = wav::Simple(Format{}, wav::Pcm16({9, 9}));
     int16_t lofi = 1;
