@@ -11,7 +11,7 @@
 namespace lumetrace {
 namespace {
 
-constexpr uint32_t kNoLinkYet = 0xFFFFFFFFu;
+using sample::kNoLinkYet;
 
 // Normalise gain by the "Normalise (dBFS)" value.
 constexpr float kGainTable[] = {0.0f, 1.0f, 0.5f, 0.25f, 0.125f, 0.0625f};
@@ -177,7 +177,7 @@ void Module::SettingsTest() {
 // Follows the link to the slot of "Sample # (Option 1)".
 void Module::Select() {
     if (m_linkConnected == 0) return;
-    if (m_keptLink == 0 || m_keptLink == kNoLinkYet) {
+    if (!HasTable()) {
         m_slot = nullptr;
         m_keptSerial = -1;
         return;
@@ -229,7 +229,7 @@ bool Module::TakeFileName() {
         m_pathBuffer[kPathBytes - 1] = '\0';
         return true;
     }
-    if (m_keptLink == 0 || m_keptLink == kNoLinkYet) return false;
+    if (!HasTable()) return false;
     if (m_sampleNumber < 0 || m_sampleNumber >= sample::kSlotCount) return false;
     const auto* table = sample::AddressToPointer<sample::SampleSlotTable>(m_keptLink);
     const uint32_t names = table->slots[0].name_table;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "se_module_base.h"
+#include "slot_reader.h"
 #include "wave_records.h"
 
 namespace lumetrace {
@@ -28,6 +29,8 @@ private:
     static constexpr int32_t kWaiting = 12345678;
 
     bool HasBlocks() const { return m_idBlock && m_infoBlock && m_bufferBlock; }
+    // A link value was taken and names a table (0 is none).
+    bool HasTable() const { return m_keptLink != 0 && m_keptLink != sample::kNoLinkYet; }
     void ObtainBlocks(int32_t tag);
     void Select();
     void SettingsTest();
@@ -57,7 +60,7 @@ private:
     int16_t m_keptNormalise = -1;
     int16_t m_keptLofi = -1;
     WaveDisplayUpdate m_displayUpdate{};
-    uint32_t m_keptLink = 0xFFFFFFFFu;
+    uint32_t m_keptLink = sample::kNoLinkYet;
     uint32_t m_dataStart = 0;
     uint32_t m_dataEnd = 0;
     int32_t m_channel2Offset = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "display_fixture.h"
+#include "draw_target.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ struct Loader : testing::Test {
 
 TEST_F(Loader, MonoPcm16IsCopiedWithOtherChunksSkipped) {
     const std::vector<int16_t> samples = {0, 1, -1, 32767, -32768, 1234};
-    // Not "RIFF" at the front, a LIST chunk before "fmt " and another chunk before "data".
-    const std::string file = wav::File(wav::Chunk("LIST", "INFOabcdefgh") + wav::Fmt(Format{1, 1, 22050, 16}) +
+    // Not "RIFF" at the front, an odd-sized LIST chunk (no pad byte) before "fmt " and another chunk before "data".
+    const std::string file = wav::File(wav::Chunk("LIST", "INFOabcdefg") + wav::Fmt(Format{1, 1, 22050, 16}) +
                                            wav::Chunk("fact", "1234") + wav::Chunk("data", wav::Pcm16(samples)),
                                        "XXXX");
     const display::Info info = Load(file);
@@ -164,6 +165,83 @@ TEST_F(Loader, ALofiFactorWithoutAConverterDoesNotLoad) {
     }
 }
 
+// Data chunks of every length around one LoFi run and around one read block,
+// in every format, layout and LoFi factor, some declaring more than the file
+// holds: each loads or fails as its whole-sample count says, the samples it
+// loads are right, and neither the load nor painting the result in Quick and
+// Peak mode reads outside the memory it owns.
+TEST_F(Loader, OddDataSizesStayInsideTheirBuffers) {
+    struct Kind {
+        const char* what;
+        Format format;
+        std::string (*sample)();  // one stored sample of the value 1000
+    };
+    const std::vector<Kind> kinds = {
+        {"pcm16", {1, 1, 44100, 16}, [] { return wav::Pcm16({1000}); }},
+        {"pcm24", {1, 1, 44100, 24}, [] { return wav::U32(1000u << 8).substr(0, 3); }},
+        {"pcm32", {1, 1, 44100, 32}, [] { return wav::Pcm32({1000 << 16}); }},
+        {"float", {3, 1, 44100, 32}, [] { return wav::Float32({1000.0f / 32767.0f}); }},
+    };
+    display.module.SetGuiFloat(display::kSizePercent, 100.0f);
+    display.module.SetGuiInt(display::kDisplayActive, 1);
+    host::DrawTarget target(200, 100);
+    int32_t round = 0;
+    for (const Kind& kind : kinds) {
+        const uint32_t bytes = kind.format.bits / 8u;
+        for (const uint16_t channels : {uint16_t{1}, uint16_t{2}}) {
+            for (const int16_t stereoMode : {int16_t{0}, int16_t{1}}) {
+                if (channels == 1 && stereoMode == 0) continue;
+                for (const int16_t lofi : {int16_t{1}, int16_t{2}, int16_t{4}, int16_t{8}, int16_t{16}}) {
+                    const uint32_t run = bytes * channels * lofi;
+                    const uint32_t block = bytes == 3 ? 65280 : 65536;
+                    for (const uint32_t size : {1u, bytes - 1, bytes + 1, run - 1, run, run + 1, 2 * run + bytes,
+                                                block - 1, block + 1, block + run + 1}) {
+                        if (size == 0) continue;
+                        Format format = kind.format;
+                        format.channels = channels;
+                        std::string data;
+                        while (data.size() < size) data += kind.sample();
+                        data.resize(size);
+                        const bool overstated = ++round % 2 == 0;
+                        const std::string file =
+                            wav::File(wav::Fmt(format) + wav::Chunk("data", data, overstated ? size + 4096 : -1));
+                        SCOPED_TRACE(std::string(kind.what) + " channels " + std::to_string(channels) + " stereo " +
+                                     std::to_string(stereoMode) + " lofi " + std::to_string(lofi) + " size " +
+                                     std::to_string(size));
+                        display.module.ClearRecords();
+                        const display::Info info = Load(file, stereoMode, lofi);
+                        ASSERT_FALSE(display.Results().empty());
+                        const uint32_t perChannel = size / bytes / lofi;
+                        const bool planar = channels == 2 && stereoMode == 1;
+                        const uint32_t n = channels == 2 && !planar ? perChannel / 2 : perChannel;
+                        if (n == 0) {
+                            EXPECT_EQ(display.Results().back(), -1);
+                            EXPECT_EQ(display.Buffer(), 0u);
+                            continue;
+                        }
+                        ASSERT_EQ(display.Results().back(), 0);
+                        const int32_t frames = static_cast<int32_t>(planar ? (n + 1) / 2 : n);
+                        EXPECT_EQ(info.frames, frames);
+                        EXPECT_EQ(info.channel2Offset, planar ? static_cast<int32_t>(n / 2 + 1) : 0);
+                        if (size >= run) {
+                            EXPECT_EQ(display.Samples(1)[0], 1000);
+                            if (planar) {
+                                const std::vector<int16_t> both = display.Samples(info.channel2Offset + 1);
+                                EXPECT_EQ(both[info.channel2Offset - 1], 0);
+                                EXPECT_EQ(both[info.channel2Offset], 1000);
+                            }
+                        }
+                        for (const int32_t waveMode : {0, 1}) {
+                            display.module.SetGuiInt(display::kWaveMode, waveMode);
+                            display.module.Draw(target.Dc());
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Loader, FilesThatDoNotLoad) {
     const std::string fmt = wav::Fmt(Format{});
     const std::string data = wav::Chunk("data", wav::Pcm16({1, 2, 3, 4}));
@@ -185,6 +263,9 @@ TEST_F(Loader, FilesThatDoNotLoad) {
         {"file ends inside fmt", wav::File(wav::Chunk("fmt ", "\1\0\1\0", 16))},
         {"file ends inside a skipped chunk", wav::File(wav::Chunk("LIST", "abc", 40) + fmt + data)},
         {"file ends inside a chunk header", wav::File(fmt + "dat")},
+        {"fmt size past the end", wav::File(wav::Chunk("fmt ", wav::FmtBody(Format{}), 0xFFFFFFFF) + data)},
+        {"skipped chunk of the largest size", wav::File(fmt + wav::Chunk("LIST", "abcd", 0xFFFFFFFF) + data)},
+        {"pad byte after an odd chunk", wav::File(wav::Chunk("LIST", "abc") + std::string(1, '\0') + fmt + data)},
     };
     const std::string good = wav::Simple(Format{}, wav::Pcm16({9, 9}));
     int16_t lofi = 1;
