@@ -4,17 +4,11 @@
 #include <string>
 
 #include "lattix_pins.h"
+#include "se_item_list.h"
 
 namespace lattix {
 
 namespace {
-
-// "1,2,...,count", the first item written as "first".
-std::string NumberList(int32_t count, const char* first) {
-    std::string list = first;
-    for (int32_t item = 2; item <= count; ++item) list += "," + std::to_string(item);
-    return list;
-}
 
 std::array<std::string, kLastPin + 1> MakeLabels() {
     std::array<std::string, kLastPin + 1> labels;
@@ -42,17 +36,15 @@ const char* PinLabel(int32_t index) {
 }
 
 const char* PresetList() {
-    static const std::string list = NumberList(kPresetCount, "1");
-    return list.c_str();
+    return NumberItemListText<1, kPresetCount>();
 }
 
 const char* DisplayStartList() {
-    static const std::string list = NumberList(kSwitchCount, "1");
-    return list.c_str();
+    return NumberItemListText<1, kSwitchCount>();
 }
 
 const char* LevelsDisplayedList() {
-    static const std::string list = NumberList(kSwitchCount, "1=1");
+    static const std::string list = "1=1," + NumberItemList(2, kSwitchCount);
     return list.c_str();
 }
 

@@ -1,7 +1,6 @@
 // QV_Stagecast#: carries a selection number chosen on the DSP side to a GUI
 // pin, so that one choice can select what is played and what is shown.
-#include <string>
-
+#include "se_item_list.h"
 #include "se_plugin.h"
 
 namespace {
@@ -9,19 +8,6 @@ namespace {
 enum : int32_t { kSelectionPin = 0, kShownPin = 1 };
 enum : int32_t { kSelectionSlot = 0 };
 constexpr int32_t kItems = 128;
-
-// "1,2,...,128": item values 0 to 127.
-const char* ItemList() {
-    static const std::string list = [] {
-        std::string text;
-        for (int32_t item = 1; item <= kItems; ++item) {
-            if (item > 1) text += ',';
-            text += std::to_string(item);
-        }
-        return text;
-    }();
-    return list.c_str();
-}
 
 class Module : public SEModule_base {
 public:
@@ -35,7 +21,7 @@ public:
             properties->datatype = DT_CHOICE;
             properties->label = "Envelope # / Sample #";
             properties->initialText = "0";
-            properties->extraText = ItemList();
+            properties->extraText = NumberItemListText<1, kItems>();  // item values 0 to 127
             properties->flags = IO_HOST_FLAG_4000;
             return true;
         case kShownPin:

@@ -7,6 +7,7 @@
 
 #include "morph_pins.h"
 #include "platform/gui/fx_mode.h"
+#include "se_item_list.h"
 #include "se_plugin.h"
 
 namespace strata {
@@ -33,12 +34,9 @@ inline void FillMorphDescriptor(SEModuleDescriptor* descriptor, const MorphBuild
 
 // "1,2,...,presets", or with an "OFF=-1," first.
 inline std::string PresetList(int32_t presets, bool withOff) {
-    std::string list = withOff ? "OFF=-1" : "";
-    for (int32_t preset = 1; preset <= presets; ++preset) {
-        if (!list.empty()) list += ',';
-        list += std::to_string(preset);
-    }
-    return list;
+    const std::string numbers = NumberItemList(1, presets);
+    if (!withOff) return numbers;
+    return numbers.empty() ? "OFF=-1" : "OFF=-1," + numbers;
 }
 
 // A run's label with its number, counting from 1, in the library's one

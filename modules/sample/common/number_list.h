@@ -1,21 +1,10 @@
-// Enumeration list texts that name consecutive numbers: "1,2,...,255" lets a
-// "Sample #" pin's values run 0..254.
+// The "Sample #" list of every slot reader: "1,2,...,255", values 0 to 254.
 #pragma once
 
-#include <string>
+#include "se_item_list.h"
 
 namespace sample {
 
-std::string BuildNumberList(int first, int last);
-
-// One text per range, built on first use and kept for the pin descriptions.
-template <int First, int Last>
-const char* NumberList() {
-    static const std::string text = BuildNumberList(First, Last);
-    return text.c_str();
-}
-
-// The list of every slot reader's "Sample #" pin.
-inline const char* SampleNumberList() { return NumberList<1, 255>(); }
+inline const char* SampleNumberList() { return NumberItemListText<1, 255>(); }
 
 }  // namespace sample

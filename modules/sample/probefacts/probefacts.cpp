@@ -55,7 +55,7 @@ public:
         case kPlayMode: return Choice(p, &m_playMode, DR_OUT, "Play Mode", "End=3,Loop/Rel=4,Osc=5");
         case kZeroCross: return Choice(p, &m_zeroCross, DR_OUT, "Locate Zero Crossing", "OFF,ON");
         case kMaxLoopIndex:
-            return Choice(p, &m_maxLoopIndex, DR_OUT, "Max Loop Index", sample::NumberList<0, 256>());
+            return Choice(p, &m_maxLoopIndex, DR_OUT, "Max Loop Index", NumberItemListText<0, 256>());
         case kScaler: return Audio(p, &m_scalerOut, DR_OUT, "Max Loop Index Mod Scaler");
         case kTimeMode: return Choice(p, &m_timeMode, DR_INPUT, "Time Mode", "Time(s),Time(ms)");
         case kTotalTime: return Audio(p, &m_totalTimeOut, DR_OUT, "Sample Total Time");

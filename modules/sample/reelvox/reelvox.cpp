@@ -304,7 +304,7 @@ bool Module::DescribePin(int32_t index, SEPinProperties* p) {
         choice(&user_zero_cross, DR_INPUT, "User Locate Zero Crossing?", "0", "OFF,ON", 0);
         return true;
     case kLoopShiftIndex:
-        choice(&loop_shift_index, DR_INPUT, "Loop Shift Index", "0", sample::NumberList<0, 256>(), IO_HOST_FLAG_4000);
+        choice(&loop_shift_index, DR_INPUT, "Loop Shift Index", "0", NumberItemListText<0, 256>(), IO_HOST_FLAG_4000);
         return true;
     case kStartShift: audio(&start_shift_in, DR_INPUT, "Start Shift %", "0", "99.0,0,99.0,0"); return true;
     case kPositionMode:

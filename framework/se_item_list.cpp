@@ -1,8 +1,6 @@
-#include "number_list.h"
+#include "se_item_list.h"
 
-namespace sample {
-
-std::string BuildNumberList(int first, int last) {
+std::string NumberItemList(int first, int last) {
     std::string text;
     for (int n = first; n <= last; ++n) {
         if (n != first) text += ',';
@@ -10,5 +8,3 @@ std::string BuildNumberList(int first, int last) {
     }
     return text;
 }
-
-}  // namespace sample
