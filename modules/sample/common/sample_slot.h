@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "se_address.h"
+
 namespace sample {
 
 static_assert(sizeof(void*) == 4, "table addresses are 32-bit: readers run in 32-bit processes");
@@ -93,12 +95,11 @@ constexpr float kInt16Scale = 1.0f / 32768.0f;
 constexpr float ScaleInt16(int16_t value) { return static_cast<float>(value) * kInt16Scale; }
 
 // ---- 32-bit addresses ----
+// Readers only read what the server publishes.
 template <class T>
 const T* AddressToPointer(uint32_t address) {
-    return reinterpret_cast<const T*>(static_cast<uintptr_t>(address));
+    return ::AddressToPointer<const T>(address);
 }
-inline uint32_t PointerToAddress(const void* pointer) {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer));
-}
+using ::PointerToAddress;
 
 }  // namespace sample

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "sample_slot.h"
+#include "se_address.h"
 
 namespace lumetrace {
 
@@ -89,11 +90,8 @@ extern int32_t g_loadCounter;
 // The sample rate at the latest start of a display DSP object.
 extern float g_hostRate;
 
-template <class T>
-T* AddressToPointer(uint32_t address) {
-    return reinterpret_cast<T*>(static_cast<uintptr_t>(address));
-}
-using sample::PointerToAddress;
+using ::AddressToPointer;  // the display writes its own blocks
+using ::PointerToAddress;
 
 // The slot serial as the other side last wrote it.
 inline int32_t LiveSerial(const WaveInfoBlock& info) {
