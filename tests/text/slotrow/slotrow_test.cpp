@@ -139,7 +139,12 @@ TEST_F(TextArray, StoredTextsParse) {
         {"a,,bc,,;", {"a", "bc"}},
         {",,;", {}},                       // an empty last item is dropped
         {"a,,,,b,,;", {"a,", ",b"}},       // the empty item moves into its neighbours
-        {"a,,xy;,,b,,;", {"a"}},           // an item whose third character is ";" ends the array
+        {",,,,,,x,,;", {",", ",", "x"}},
+        {"a,,xy;,,b,,;", {"a", "xy;", "b"}},  // a ";" before the end belongs to its item
+        {"ab;,,;", {"ab;"}},
+        {"ab;,,x,,;", {"ab;", "x"}},
+        {"a,,b;c,,d,,;", {"a", "b;c", "d"}},
+        {";,,;", {";"}},
         {"a,b,,c,,,d,,;", {"a,b", "c,", "d"}},
         {"p,,q", {"p"}},                   // no closing ";"
         {"", {}},
@@ -149,6 +154,23 @@ TEST_F(TextArray, StoredTextsParse) {
         SCOPED_TRACE(c.stored);
         host::ModuleInstance& m = Restored(c.stored);
         EXPECT_EQ(ShownItems(m, c.items.size()), c.items);
+    }
+}
+
+// Each write stores the whole array and, with a host that reports the write
+// back, parses it again: an item holding ";" must survive that.
+TEST_F(TextArray, ItemsWithASemicolonSurviveTheirOwnStore) {
+    for (host::EchoMode mode : {host::EchoMode::Immediate, host::EchoMode::Queued, host::EchoMode::None}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        host::ModuleInstance& m = Fresh();
+        m.SetEchoMode(mode);
+        WriteItem(m, 0.0f, "ab;");
+        m.PumpGui();
+        EXPECT_EQ(m.GuiText(kGlobalStore), "ab;,,;");
+        WriteItem(m, 1.0f, "x");
+        m.PumpGui();
+        EXPECT_EQ(m.GuiText(kGlobalStore), "ab;,,x,,;");
+        EXPECT_EQ(ShownItems(m, 2), (std::vector<std::string>{"ab;", "x"}));
     }
 }
 
