@@ -117,6 +117,25 @@ TEST_F(FolderList, FreshInstanceListsEveryFileOfTheDefaultFolder) {
     EXPECT_EQ(m.SlotCount(), 0);
 }
 
+// An item list reads "label=value" and counts on from the last value: a
+// name with "=" would renumber every later item, so it is left out like a
+// name with a comma.
+TEST_F(FolderList, NamesWithAnEqualsSignAreNotListed) {
+    for (const char* name : {"a.wav", "Kick=7.wav", "b.wav", "=", "x=.wav"}) File(name);
+    host::ModuleInstance& m = Start();
+    m.SetGuiText(kFileExtension, "wav");
+    const std::vector<std::string> items = Items(m.ChoiceList(kSelection));
+    EXPECT_EQ(Sorted(items), (std::vector<std::string>{"a.wav", "b.wav"}));
+    EXPECT_EQ(m.ChoiceList(kSelection).size(), std::string("a.wav,b.wav,").size());
+    EXPECT_EQ(m.GuiFloat(kScrollMax), 1.0f);
+    ASSERT_GE(items.size(), 2u);
+    const int32_t b = items[1] == "b.wav" ? 1 : 0;  // the file system's order
+    m.SetGuiInt(kSelection, b);
+    EXPECT_EQ(m.GuiText(kPathOut), Folder() + "b.wav");
+    EXPECT_EQ(m.GuiText(kPathIn), Folder() + "b.wav");
+    EXPECT_EQ(m.GuiInt(kIndex), b);
+}
+
 TEST_F(FolderList, RestoredInstanceKeepsItsTextsAndSelection) {
     SubFolder("sub");
     for (const char* name : {"sub/one.txt", "sub/two.txt", "sub/three.wav", "top.txt"}) File(name);
