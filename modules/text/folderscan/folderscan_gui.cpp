@@ -74,10 +74,10 @@ void GuiModule::ScanFolder() {
     if (!m_extension.empty() && m_extension.front() == '.') m_extension.erase(0, 1);
     m_count = 0;
 
-    // The folder stays below the default folder and the extension a name
+    // The folder follows the default folder and the extension stays a name
     // pattern; the pattern fits the Windows path limit or nothing is listed.
     const std::string pattern = m_folder + "*." + m_extension;
-    const bool searchable = !m_defaultFolder.empty() && IsSubfolderText(m_directory) &&
+    const bool searchable = !m_defaultFolder.empty() && IsRelativeFolderText(m_directory) &&
                             IsExtensionText(m_extension) && pattern.size() < platform::kMaxPatternLength;
     platform::FolderSearch search;
     platform::FoundEntry entry;

@@ -160,7 +160,8 @@ TEST_F(TextArray, StoredTextsParse) {
 // Each write stores the whole array and, with a host that reports the write
 // back, parses it again: an item holding ";" must survive that.
 TEST_F(TextArray, ItemsWithASemicolonSurviveTheirOwnStore) {
-    for (host::EchoMode mode : {host::EchoMode::Immediate, host::EchoMode::Queued, host::EchoMode::None}) {
+    for (host::EchoMode mode :
+         {host::EchoMode::Immediate, host::EchoMode::Late, host::EchoMode::Queued, host::EchoMode::None}) {
         SCOPED_TRACE(static_cast<int>(mode));
         host::ModuleInstance& m = Fresh();
         m.SetEchoMode(mode);
