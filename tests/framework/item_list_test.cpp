@@ -37,8 +37,15 @@ TEST(NumberItemList, StopsAtTheEndsOfInt) {
     EXPECT_EQ(NumberItemList(INT_MIN, INT_MIN + 1), std::to_string(INT_MIN) + "," + std::to_string(INT_MIN + 1));
 }
 
-TEST(NumberItemList, KeptTextMatchesTheBuilder) {
+TEST(NumberItemList, ConstantTextMatchesTheBuilder) {
     EXPECT_STREQ((NumberItemListText<1, 255>()), NumberItemList(1, 255).c_str());
+    EXPECT_STREQ((NumberItemListText<0, 256>()), NumberItemList(0, 256).c_str());
+    EXPECT_STREQ((NumberItemListText<-12, 3>()), NumberItemList(-12, 3).c_str());
+    EXPECT_STREQ((NumberItemListText<7, 7>()), "7");
+    EXPECT_STREQ((NumberItemListText<2, 1>()), "");
+    EXPECT_STREQ((NumberItemListText<INT_MAX - 1, INT_MAX>()), NumberItemList(INT_MAX - 1, INT_MAX).c_str());
+    EXPECT_STREQ((NumberItemListText<INT_MIN, INT_MIN + 1>()), NumberItemList(INT_MIN, INT_MIN + 1).c_str());
+    static_assert(NumberItemListText<1, 16>()[2] == '2', "made by the compiler");
 }
 
 }  // namespace
