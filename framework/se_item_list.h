@@ -29,16 +29,26 @@ constexpr size_t NumberListLength(int first, int last) {
     return length;
 }
 
-// The text of NumberItemList(First, Last), made by the compiler.
-template <int First, int Last>
+constexpr size_t HeadLength(const char* head) {
+    size_t length = 0;
+    while (head != nullptr && head[length] != '\0') ++length;
+    return length;
+}
+
+// Head, a comma when both are there, then the text of NumberItemList(First,
+// Last), made by the compiler.
+template <int First, int Last, const char* Head>
 struct NumberListChars {
-    char text[NumberListLength(First, Last) + 1] = {};
+    static constexpr size_t kHead = HeadLength(Head);
+    static constexpr size_t kList = NumberListLength(First, Last);
+    char text[kHead + (kHead > 0 && kList > 0 ? 1 : 0) + kList + 1] = {};
 
     constexpr NumberListChars() {
-        if (Last < First) return;
         size_t at = 0;
+        for (; at < kHead; ++at) text[at] = Head[at];
+        if (Last < First) return;
         for (int n = First;; ++n) {
-            if (n != First) text[at++] = ',';
+            if (at > 0) text[at++] = ',';
             if (n < 0) text[at++] = '-';
             unsigned magnitude = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
             const size_t end = at + CharsOf(n) - (n < 0 ? 1 : 0);
@@ -51,11 +61,14 @@ struct NumberListChars {
 
 }  // namespace se_item_list_detail
 
-template <int First, int Last>
-inline constexpr se_item_list_detail::NumberListChars<First, Last> kNumberItemList{};
+template <int First, int Last, const char* Head = nullptr>
+inline constexpr se_item_list_detail::NumberListChars<First, Last, Head> kNumberItemList{};
 
-// The same text as a constant, usable in a constexpr pin table.
-template <int First, int Last>
+// The same text as a constant, usable in a constexpr pin table; with a Head
+// (a namespace-scope constexpr char array) the items follow it:
+//   static constexpr char kOff[] = "OFF=-1";
+//   NumberItemListText<1, 8, kOff>()  // "OFF=-1,1,2,3,4,5,6,7,8"
+template <int First, int Last, const char* Head = nullptr>
 constexpr const char* NumberItemListText() {
-    return kNumberItemList<First, Last>.text;
+    return kNumberItemList<First, Last, Head>.text;
 }

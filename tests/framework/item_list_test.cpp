@@ -48,4 +48,14 @@ TEST(NumberItemList, ConstantTextMatchesTheBuilder) {
     static_assert(NumberItemListText<1, 16>()[2] == '2', "made by the compiler");
 }
 
+constexpr char kOff[] = "OFF=-1";
+constexpr char kNothing[] = "";
+
+TEST(NumberItemList, ConstantTextAfterAHead) {
+    EXPECT_STREQ((NumberItemListText<1, 8, kOff>()), "OFF=-1,1,2,3,4,5,6,7,8");
+    EXPECT_STREQ((NumberItemListText<1, 1, kOff>()), "OFF=-1,1");
+    EXPECT_STREQ((NumberItemListText<1, 0, kOff>()), "OFF=-1");
+    EXPECT_STREQ((NumberItemListText<-1, 1, kNothing>()), "-1,0,1");
+}
+
 }  // namespace

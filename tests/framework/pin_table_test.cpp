@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "se_item_list.h"
 #include "se_module.h"
 
 namespace {
@@ -112,7 +113,10 @@ TEST(PinTable, SlotsCountOnlyDspSidePins) {
     EXPECT_FALSE(m.PinAt(8)->IsBound());
 }
 
-// One table for every build: the run length and an optional row follow the parameter.
+// One table for every build: run lengths, optional rows and list texts
+// follow the parameter, as in a bank built with 32, 8 or 1 presets.
+constexpr char kOff[] = "OFF=-1";
+
 template <int32_t Presets>
 class Bank : public SEModule<Bank<Presets>> {
 public:
@@ -120,29 +124,41 @@ public:
 
     const char* m_presetTexts[Presets] = {};
     int16_t m_preset = 0;
-    float* m_out = nullptr;
+    float* m_outs[4] = {};
 
     static constexpr SEPinRow<Bank> kPinTable[] = {
         {"ES", DR_INPUT, DT_STRING, nullptr, nullptr, IO_UI_AND_DSP | IO_UI_COMMUNICATION | IO_PRIVATE,
          SEBind<&Bank::m_presetTexts>, Presets},
-        SEPinRowIf<Bank>(Presets > 1, {"User Preset", DR_INPUT, DT_CHOICE, "0", nullptr, 0, SEBind<&Bank::m_preset>}),
-        {"Out", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Bank::m_out>},
+        SEPinRowIf<Bank>(Presets > 1, {"User Preset", DR_INPUT, DT_CHOICE, "0", NumberItemListText<1, Presets>(), 0,
+                                       SEBind<&Bank::m_preset>}),
+        {"Level %0.0f", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Bank::m_outs>, 4},
+        SEPinRowIf<Bank>(Presets > 1, {"Copy From Preset#", DR_INPUT, DT_CHOICE, nullptr,
+                                       NumberItemListText<1, Presets, kOff>(), IO_UI_COMMUNICATION}),
+        {"Level %0.0f", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION, {}, 4},
     };
 };
 
-TEST(PinTable, ABuildParameterSetsRunLengthsAndLeavesRowsOut) {
-    static_assert(Bank<8>::PinCount() == 10 && Bank<8>::SlotOf(9) == 9, "eight texts, the preset, the output");
-    static_assert(Bank<1>::PinCount() == 2 && Bank<1>::SlotOf(1) == 1, "one text and the output");
+TEST(PinTable, ABuildParameterSetsRunLengthsListsAndLeavesRowsOut) {
+    static_assert(Bank<32>::PinCount() == 42 && Bank<32>::SlotOf(33) == 33 && Bank<32>::SlotOf(37) == -1, "x32");
+    static_assert(Bank<8>::PinCount() == 18 && Bank<8>::SlotOf(12) == 12, "x8");
+    static_assert(Bank<1>::PinCount() == 9 && Bank<1>::SlotOf(1) == 1 && Bank<1>::SlotOf(5) == -1, "x1");
     Bank<8> eight;
     EXPECT_EQ(Text(Describe(eight, 7).p.label), "ES");
     EXPECT_EQ(Describe(eight, 7).p.variable, &eight.m_presetTexts[7]);
     EXPECT_EQ(Text(Describe(eight, 8).p.label), "User Preset");
-    EXPECT_EQ(Text(Describe(eight, 9).p.label), "Out");
+    EXPECT_EQ(Text(Describe(eight, 8).p.extraText), "1,2,3,4,5,6,7,8");
+    EXPECT_EQ(Text(Describe(eight, 12).p.label), "Level 4");
+    EXPECT_EQ(Describe(eight, 12).p.variable, &eight.m_outs[3]);
+    EXPECT_EQ(Text(Describe(eight, 13).p.extraText), "OFF=-1,1,2,3,4,5,6,7,8");
+    EXPECT_EQ(Text(Describe(eight, 17).p.label), "Level 4");
+    EXPECT_EQ(Describe(eight, 17).p.flags, IO_UI_COMMUNICATION);
     Bank<1> one;
     EXPECT_EQ(Text(Describe(one, 0).p.label), "ES");
-    EXPECT_EQ(Text(Describe(one, 1).p.label), "Out");
-    EXPECT_EQ(Describe(one, 1).p.variable, &one.m_out);
-    EXPECT_FALSE(Describe(one, 2).ok);
+    EXPECT_EQ(Text(Describe(one, 1).p.label), "Level 1");
+    EXPECT_EQ(Describe(one, 1).p.variable, &one.m_outs[0]);
+    EXPECT_EQ(Text(Describe(one, 5).p.label), "Level 1");
+    EXPECT_EQ(Describe(one, 5).p.variable, nullptr);
+    EXPECT_FALSE(Describe(one, 9).ok);
 }
 
 // Members of the wrong type, or a run longer than its array, fail the check at compile time.
