@@ -20,6 +20,7 @@
 #endif
 
 #include "draw_target.h"
+#include "gui/strata/morph_test_support.h"
 #include "host.h"
 #include "modules/gui/lattix/lattix_pins.h"
 #include "modules/gui/strata/morph_pins.h"
@@ -95,6 +96,7 @@ struct Case {
 
 // What a test sees of the module: every GUI pin's value, text and item list.
 struct PinSnapshot {
+    int32_t index;
     int32_t bits;
     std::string text;
     std::string list;
@@ -106,7 +108,7 @@ struct PinSnapshot {
 std::vector<PinSnapshot> Snapshot(const host::ModuleInstance& m) {
     std::vector<PinSnapshot> pins;
     for (const host::PinInfo& pin : m.Pins())
-        if (pin.IsGuiPin()) pins.push_back({m.GuiInt(pin.index), m.GuiText(pin.index), m.ChoiceList(pin.index)});
+        if (pin.IsGuiPin()) pins.push_back({pin.index, m.GuiInt(pin.index), m.GuiText(pin.index), m.ChoiceList(pin.index)});
     return pins;
 }
 
@@ -115,7 +117,7 @@ std::string Differences(const std::vector<PinSnapshot>& got, const std::vector<P
     std::string text;
     for (size_t i = 0; i < got.size() && i < want.size(); ++i) {
         if (got[i] == want[i]) continue;
-        text += "\n  GUI pin #" + std::to_string(i) + ": " + std::to_string(got[i].bits) + " \"" + got[i].text +
+        text += "\n  pin " + std::to_string(got[i].index) + ": " + std::to_string(got[i].bits) + " \"" + got[i].text +
                 "\" instead of " + std::to_string(want[i].bits) + " \"" + want[i].text + "\"";
         if (got[i].list != want[i].list) text += " (item lists differ)";
     }
@@ -252,12 +254,24 @@ std::vector<Case> Cases() {
     cases.push_back({"morph bank", "QV_GUI_Ext_Strata_16_Morph_x8", Fresh(),
                      {Int(kMorph8.editPreset, 2), Float(kMorph8.firstLevel + 3, 2.5f),
                       Float(kMorph8.firstLevel + 5, -1.0f), Int(kMorph8.editPreset, 1),
-                      Float(kMorph8.firstLevel, 5.0f), Int(kMorph8.editPreset, 2)},
+                      Float(kMorph8.firstLevel, 5.0f), Int(kMorph8.editPreset, 2),
+                      // A drag of level 1 by 0.00003 with Control held.
+                      [](Rig& r) {
+                          r.m.PointerDown(5, 50);
+                          r.m.PointerMove(5, 47, KEY_CONTROL_FLAG);
+                          r.m.PointerUp(5, 47);
+                      },
+                      // The DSP object's preset message: preset 1 is shown.
+                      [](Rig& r) { r.m.GuiCommand(GUICMD_DSP_MESSAGE, 0, 1); }},
                      [](Rig& r) {
-                         EXPECT_EQ(r.m.GuiFloat(kMorph8.firstLevel + 3), 2.5f);
-                         EXPECT_EQ(r.m.GuiFloat(kMorph8.firstLevel + 5), -1.0f);
-                         EXPECT_EQ(r.m.GuiFloat(kMorph8.firstLevel), 0.0f);
-                         EXPECT_NE(r.m.GuiText(1), r.m.GuiText(0));
+                         EXPECT_EQ(r.m.GuiInt(kMorph8.editPreset), 1);
+                         EXPECT_EQ(r.m.GuiFloat(kMorph8.firstLevel), 5.0f);
+                         EXPECT_EQ(r.m.GuiFloat(kMorph8.firstLevel + 3), 0.0f);
+                         EXPECT_EQ(morph_test::LevelsOf(r.m.GuiText(1))[0], 0.5f);
+                         const morph_test::Levels stored = morph_test::LevelsOf(r.m.GuiText(2));
+                         EXPECT_NEAR(stored[0], 0.00003f, 1e-10f) << "the drag reaches the preset's text";
+                         EXPECT_EQ(stored[3], 0.25f);
+                         EXPECT_EQ(stored[5], -0.1f);
                      }});
     // Slots 0-2: random, reset, memorise; pins 3 "Reset Value", 6 "Animation".
     cases.push_back({"randomiser", "QV_GUI_Tamblor", Fresh(),

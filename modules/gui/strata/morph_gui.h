@@ -53,7 +53,12 @@ public:
             m_editPreset = -1;
             for (int32_t p = 0; p < Presets; ++p) LoadPreset(p);
         }
-        if (m_levelCount == 0) PinRef(kPins.levelsDisplayed)->WriteInt(kLevels);
+        if (m_levelCount == 0) {
+            // Taken at once, as the pin's change would: a host may report the write late or never.
+            m_levelCount = kLevels;
+            PinRef(kPins.levelsDisplayed)->WriteInt(kLevels);
+            HoldWindowInRange();
+        }
         int32_t shown = 0;
         if (kChoosesPresets) {
             PinRef(kPins.copyFrom)->WriteInt(-1);
@@ -73,7 +78,11 @@ public:
         }
         if (!IsPreset(value)) return;
         m_editPreset = value;
-        if (kChoosesPresets) PinRef(kPins.editPreset)->WriteInt(value);  // its change notice shows the preset
+        if (!kChoosesPresets) return;
+        PinRef(kPins.editPreset)->WriteInt(value);
+        // Shown as the pin's change notice shows it, which a host may send late or never.
+        OnSettingChanged(kPins.editPreset);
+        FinishChange();
     }
 
     void OnGuiPinChanged(SEGuiPinRef* pin) override {
@@ -101,11 +110,7 @@ public:
         } else {
             OnSettingChanged(index);
         }
-        m_redraw.Request(*this);
-        if (m_presetDirty == 2 && IsPreset(m_editPreset)) {
-            StorePreset(m_editPreset);
-            m_presetDirty = 0;
-        }
+        FinishChange();
     }
 
     void OnPointerDown(SEDrawArea* area, int32_t, POINT point) override {
@@ -151,7 +156,8 @@ public:
         m_presetDirty = 2;
         // Not an own write: the pin's change notice stores the preset's text.
         PinRef(kPins.firstLevel + m_dragLevel)->WriteFloat(level * kVoltsPerLevel);
-        m_redraw.Request(*this);
+        // A host that reports the write late or never has not let it store the text yet.
+        FinishChange();
     }
 
     void OnDraw(HDC dc, SEDrawArea* area) override {
@@ -216,6 +222,15 @@ private:
             const double shown = static_cast<double>(volts) * static_cast<double>(kLevelsPerVolt);
             levels[i] = FromVolts(volts);
             if (dirtyTest && shown != static_cast<double>(old)) m_presetDirty = 2;
+        }
+    }
+
+    // The end of every change: a redraw, and the edit preset's text when it changed.
+    void FinishChange() {
+        m_redraw.Request(*this);
+        if (m_presetDirty == 2 && IsPreset(m_editPreset)) {
+            StorePreset(m_editPreset);
+            m_presetDirty = 0;
         }
     }
 
