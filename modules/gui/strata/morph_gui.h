@@ -17,6 +17,7 @@
 #include "morph_preset_text.h"
 #include "platform/draw/gdiplus_objects.h"
 #include "platform/gui/colour_pins.h"
+#include "platform/gui/known_pins.h"
 #include "platform/gui/own_writes.h"
 #include "platform/gui/redraw_counter.h"
 #include "platform/gui/shading.h"
@@ -91,7 +92,7 @@ public:
         if (kPins.IsPresetText(index)) {
             const int32_t preset = index - kPins.firstPresetText;
             // A text this object holds already is its own write coming back late.
-            if (PinRef(index)->ReadText() != m_knownText[preset]) LoadPreset(preset);
+            if (!m_knownTexts.HoldsText(index, PinRef(index)->ReadText())) LoadPreset(preset);
         } else if (kPins.IsLevelName(index)) {
             m_levelNames[index - kPins.firstLevelName] = PinRef(index)->ReadText();
             m_redraw.Request(*this);
@@ -236,14 +237,14 @@ private:
 
     void StorePreset(int32_t preset) {
         const PresetText text = EncodePresetText(m_levels[preset]);
-        m_knownText[preset] = text.chars;
+        m_knownTexts.KnowText(kPins.firstPresetText + preset, text.chars);
         platform::OwnWrites::Scope writing(m_ignorePinChanges);
         PinRef(kPins.firstPresetText + preset)->WriteText(text.chars);
     }
 
     void LoadPreset(int32_t preset) {
         const std::string text = PinRef(kPins.firstPresetText + preset)->ReadText();
-        m_knownText[preset] = text;
+        m_knownTexts.KnowText(kPins.firstPresetText + preset, text);
         if (DecodePresetText(text.c_str(), m_levels[preset])) {
             if (preset != m_editPreset) return;
             ShowEditPreset(false);
@@ -309,7 +310,7 @@ private:
 
     platform::gp::Session m_gdiplus;
     float m_levels[Presets][kLevels] = {};
-    std::string m_knownText[Presets];  // each "ES" text as last read or written here
+    platform::KnownPins m_knownTexts{kPins.firstPresetText + Presets};  // each "ES" text as last read or written here
     int32_t m_editPreset = 0;
     std::string m_levelNames[kLevels];
     platform::PinColour m_background{{kPins.backgroundRed, kPins.backgroundRed + 1, kPins.backgroundRed + 2,
