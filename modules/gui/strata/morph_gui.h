@@ -235,9 +235,12 @@ private:
         }
     }
 
+    // Writes the preset's text unless the pin holds that text already: the
+    // DSP object takes every write for an edit and starts its morph again.
     void StorePreset(int32_t preset) {
         const PresetText text = EncodePresetText(m_levels[preset]);
         m_knownTexts.KnowText(kPins.firstPresetText + preset, text.chars);
+        if (PinRef(kPins.firstPresetText + preset)->ReadText() == text.chars) return;
         platform::OwnWrites::Scope writing(m_ignorePinChanges);
         PinRef(kPins.firstPresetText + preset)->WriteText(text.chars);
     }
