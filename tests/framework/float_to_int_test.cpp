@@ -21,6 +21,20 @@ int32_t TruncateRule(double value) {
     return static_cast<int32_t>(value);
 }
 
+int32_t RoundRule(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(std::nearbyint(value));
+}
+
+int16_t RoundInt16Rule(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 32767.0) return 32767;
+    if (value <= -32768.0) return -32768;
+    return static_cast<int16_t>(std::nearbyint(value));
+}
+
 double DoubleFromBits(uint64_t bits) {
     double d;
     std::memcpy(&d, &bits, sizeof d);
@@ -69,6 +83,28 @@ TEST(FloatToInt, SaturatingTruncateFollowsItsRuleEverywhere) {
         const float g = FloatFromBits((0x4F000000u - 0x400u + static_cast<uint32_t>(state & 0x7FFu)) |
                                       (static_cast<uint32_t>(state >> 63) << 31));
         ASSERT_EQ(SaturatingTruncate(g), TruncateRule(g)) << g;
+    }
+}
+
+// Ties go to even in both roundings, whether the compiler calls the C
+// library or uses the processor's conversion for them.
+TEST(FloatToInt, RoundingsGoToNearestWithTiesToEven) {
+    std::vector<double> values = {0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 0.49999999999999994, -0.49999999999999994,
+                                  32766.5, 32767.5, -32767.5, -32768.5, 32767.4, -32768.4, 2147483646.5,
+                                  -2147483647.5, 1e10, -1e10, std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    uint64_t state = 0x2545F4914F6CDD1Dull;
+    for (int i = 0; i < 100000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        // Halves and quarters around the 16-bit range, and any double.
+        values.push_back(static_cast<double>(static_cast<int32_t>(state % 160000u) - 80000) * 0.25);
+        values.push_back(DoubleFromBits(state));
+    }
+    for (double v : values) {
+        ASSERT_EQ(SaturatingRound(v), RoundRule(v)) << v;
+        ASSERT_EQ(SaturatingRoundInt16(v), RoundInt16Rule(v)) << v;
     }
 }
 
