@@ -4,15 +4,17 @@
 //
 //   static constexpr SEPinRow<Module> kPinTable[] = {
 //       {"Volts", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Module::m_output>},
-//       {"Level %0.0f", DR_INPUT, DT_FLOAT32, "0", nullptr, 0, SEBind<&Module::m_levels>, 16},
+//       {"Level %0.0f", DR_INPUT, DT_FLOAT32, "0", nullptr, 0, SEBind<&Module::m_levels>, 16,
+//        SERunLabel::Numbered},
 //       {"Colour", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},  // a GUI pin: no member
 //   };
 //
-// A run (count other than 1) binds an array member, one element per pin,
-// and its label is a printf format that receives the pin's number in the
-// run, counting from 1, as a double ("Level %0.0f" gives "Level 1" ...).
-// A run's length may come from a template parameter; a count of 0 leaves
-// the row out of the build (SEPinRowIf), so one table serves every build.
+// A run (a row with a count other than 1) binds an array member, one
+// element per pin; a numbered run's label is a printf format that receives
+// the pin's number in the run, counting from 1, as a double ("Level %0.0f"
+// gives "Level 1" ...). A run's length may come from a template parameter;
+// a count of 0 leaves the row out of the build (SEPinRowIf), so one table
+// serves every build.
 #pragma once
 
 #include <cstddef>
@@ -94,9 +96,15 @@ struct Binder {
 template <auto Member>
 constexpr SEPinBinding<typename se_pin_detail::Binder<Member>::Class> SEBind = se_pin_detail::Binder<Member>::kBinding;
 
+// How the pins of a run are labelled.
+enum class SERunLabel : int32_t {
+    Same,      // every pin of the row has the label as it stands
+    Numbered,  // the label is a printf format given the pin's number in the row, from 1, as a double
+};
+
 template <class M>
 struct SEPinRow {
-    const char* label;        // a printf format with the pin's number for a run
+    const char* label;
     int32_t direction;        // DR_ code
     int32_t datatype;         // DT_ code
     const char* initialText;  // null: none
@@ -104,6 +112,7 @@ struct SEPinRow {
     int32_t flags;            // IO_ bits
     SEPinBinding<M> member{};
     int32_t count = 1;        // pins in this row; 0: the row is not in this build
+    SERunLabel runLabel = SERunLabel::Same;
 };
 
 // The row in the builds where `present` holds; left out of the others.
@@ -189,7 +198,7 @@ bool SEDescribePinFromTable(const SEPinRow<M> (&rows)[N], M& module, int32_t ind
     properties->variable = row.member.storage != SEPinStorage::None ? row.member.address(module, at.element) : nullptr;
     properties->direction = row.direction;
     properties->datatype = row.datatype;
-    properties->label = row.count == 1 ? row.label : SEFormatRunLabel(row.label, at.element + 1);
+    properties->label = row.runLabel == SERunLabel::Numbered ? SEFormatRunLabel(row.label, at.element + 1) : row.label;
     properties->initialText = row.initialText;
     properties->extraText = row.extraText;
     properties->flags = row.flags;

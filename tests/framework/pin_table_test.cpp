@@ -30,8 +30,8 @@ public:
         {"In", DR_INPUT, DT_FSAMPLE, "0", nullptr, 0, SEBind<&Plain::m_in>},
         {"Colour", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
         {"Mode", DR_SETTING, DT_CHOICE, "1", "A,B", IO_HOST_FLAG_4000, SEBind<&Plain::m_mode>},
-        {"Level %0.0f", DR_INPUT, DT_FLOAT32, nullptr, "10,0,10,0", 0, SEBind<&Plain::m_level>, 3},
-        {"Name %3.0f", DR_SETTING, DT_STRING, nullptr, nullptr, IO_UI_COMMUNICATION, {}, 2},
+        {"Level %0.0f", DR_INPUT, DT_FLOAT32, nullptr, "10,0,10,0", 0, SEBind<&Plain::m_level>, 3, SERunLabel::Numbered},
+        {"Name %3.0f", DR_SETTING, DT_STRING, nullptr, nullptr, IO_UI_COMMUNICATION, {}, 2, SERunLabel::Numbered},
         {"On", DR_INPUT, DT_SWITCH, nullptr, nullptr, 0, SEBind<&Plain::m_on>},
         {"Shared", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION | IO_UI_AND_DSP,
          SEBind<&Plain::m_shared>},
@@ -131,19 +131,21 @@ public:
          SEBind<&Bank::m_presetTexts>, Presets},
         SEPinRowIf<Bank>(Presets > 1, {"User Preset", DR_INPUT, DT_CHOICE, "0", NumberItemListText<1, Presets>(), 0,
                                        SEBind<&Bank::m_preset>}),
-        {"Level %0.0f", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Bank::m_outs>, 4},
+        {"Level %0.0f", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Bank::m_outs>, 4, SERunLabel::Numbered},
         SEPinRowIf<Bank>(Presets > 1, {"Copy From Preset#", DR_INPUT, DT_CHOICE, nullptr,
                                        NumberItemListText<1, Presets, kOff>(), IO_UI_COMMUNICATION}),
-        {"Level %0.0f", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION, {}, 4},
+        {"Level %0.0f", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION, {}, 4, SERunLabel::Numbered},
+        {"Preset %0.0f Name", DR_SETTING, DT_STRING, nullptr, nullptr, IO_UI_COMMUNICATION, {}, Presets,
+         SERunLabel::Numbered},
     };
 };
 
 TEST(PinTable, ABuildParameterSetsRunLengthsListsAndLeavesRowsOut) {
-    static_assert(Bank<32>::PinCount() == 42 && Bank<32>::SlotOf(33) == 33 && Bank<32>::SlotOf(37) == -1, "x32");
-    static_assert(Bank<8>::PinCount() == 18 && Bank<8>::SlotOf(12) == 12, "x8");
-    static_assert(Bank<1>::PinCount() == 9 && Bank<1>::SlotOf(1) == 1 && Bank<1>::SlotOf(5) == -1, "x1");
+    static_assert(Bank<32>::PinCount() == 74 && Bank<32>::SlotOf(33) == 33 && Bank<32>::SlotOf(37) == -1, "x32");
+    static_assert(Bank<8>::PinCount() == 26 && Bank<8>::SlotOf(12) == 12, "x8");
+    static_assert(Bank<1>::PinCount() == 10 && Bank<1>::SlotOf(1) == 1 && Bank<1>::SlotOf(5) == -1, "x1");
     Bank<8> eight;
-    EXPECT_EQ(Text(Describe(eight, 7).p.label), "ES");
+    EXPECT_EQ(Describe(eight, 7).p.label, Bank<8>::kPinTable[0].label);  // the same text for every preset
     EXPECT_EQ(Describe(eight, 7).p.variable, &eight.m_presetTexts[7]);
     EXPECT_EQ(Text(Describe(eight, 8).p.label), "User Preset");
     EXPECT_EQ(Text(Describe(eight, 8).p.extraText), "1,2,3,4,5,6,7,8");
@@ -158,7 +160,9 @@ TEST(PinTable, ABuildParameterSetsRunLengthsListsAndLeavesRowsOut) {
     EXPECT_EQ(Describe(one, 1).p.variable, &one.m_outs[0]);
     EXPECT_EQ(Text(Describe(one, 5).p.label), "Level 1");
     EXPECT_EQ(Describe(one, 5).p.variable, nullptr);
-    EXPECT_FALSE(Describe(one, 9).ok);
+    EXPECT_EQ(Text(Describe(eight, 25).p.label), "Preset 8 Name");
+    EXPECT_EQ(Text(Describe(one, 9).p.label), "Preset 1 Name");  // numbered in a run of one too
+    EXPECT_FALSE(Describe(one, 10).ok);
 }
 
 // Members of the wrong type, or a run longer than its array, fail the check at compile time.

@@ -70,7 +70,7 @@ public:
         {"Filename Out", DR_OUT, DT_STRING, nullptr, nullptr, 0, SEBind<&Module::m_outText>},
         // "Filename   1" .. "Filename 128": the entry number right-aligned in three.
         {"Filename %3.0f", DR_INPUT, DT_STRING, nullptr, "wav", IO_FILE_PATH, SEBind<&Module::m_entryTexts>,
-         kEntryCount},
+         kEntryCount, SERunLabel::Numbered},
     };
     static_assert(SEPinCount(kPinTable) == kPinCount, "a row per pin index");
 };
