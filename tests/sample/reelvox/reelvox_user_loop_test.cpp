@@ -71,6 +71,32 @@ TEST(ReelvoxUserLoop, FractionLengthensEveryPass) {
     }
 }
 
+// A fraction set while User is in force and a note plays takes effect at the
+// next wrap, without "Play Paramaters" being chosen again.
+TEST(ReelvoxUserLoop, FractionChangedDuringANoteInUserMode) {
+    host::Host host(44100.0f, 64);
+    host::ModuleInstance& player = host.Add("QV_Reelvox_KRV2");
+    host::SampleServer samples;
+    player.StartDsp();
+    samples.Connect(player, kLink);
+    samples.LoadFloat(0, Ramp(200, 0.0f));
+    player.SetInput(kActive, 1);
+    UserLoopRelease(player);
+    player.SetInput(kRate, 0.125f);
+    player.SetInput(kGate, 1.0f);
+    host.Run(320);  // 80 samples a pass: three wraps at the plain loop length
+    const std::vector<float> before = JumpsBack(player.Output(kOut), 1.25f);
+    ASSERT_GE(before.size(), 3u);
+    for (float jump : before) EXPECT_NEAR(jump, 100.0f, 1e-3f);
+
+    player.ClearRecords();
+    player.SetInput(kUserLoopFraction, 0.0625f);
+    host.Run(400);
+    const std::vector<float> after = JumpsBack(player.Output(kOut), 1.25f);
+    ASSERT_GE(after.size(), 4u);
+    for (float jump : after) EXPECT_NEAR(jump, 100.625f, 1e-3f);
+}
+
 TEST(ReelvoxUserLoop, AlternateReflectsOnlyInUserMode) {
     // Exact copy of a ramp, loop 0..10: Alternate plays 0..9, then 10 down to 0,
     // then up again; Forward starts again at 0.
