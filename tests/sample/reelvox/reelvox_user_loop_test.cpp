@@ -6,9 +6,12 @@
 namespace reelvox_test {
 namespace {
 
-// User mode, Loop/Rel, a note that starts in its loop 0..100 of a 200-element
-// ramp (an output value is the position it was read at).
-void UserLoopRelease(host::ModuleInstance& m) {
+// A 200-element ramp (an output value is the position it was read at) played
+// in User mode, Loop/Rel, by a note that starts in its loop 0..100.
+void UserLoopRelease(Player& p) {
+    p.server.LoadFloat(0, Ramp(200, 0.0f));
+    host::ModuleInstance& m = p.m;
+    m.SetInput(kActive, 1);
     m.SetInput(kParameters, 1);
     m.SetInput(kUserPlayMode, 4);
     m.SetInput(kUserLoopStart, 0.0f);
@@ -44,9 +47,7 @@ TEST(ReelvoxUserLoop, FractionLengthensEveryPass) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Player p;
-        p.server.LoadFloat(0, Ramp(200, 0.0f));
-        p.m.SetInput(kActive, 1);
-        UserLoopRelease(p.m);
+        UserLoopRelease(p);
         if (c.fraction.size() == 1) {
             p.m.SetInput(kUserLoopFraction, c.fraction[0]);
         } else {
@@ -71,9 +72,7 @@ TEST(ReelvoxUserLoop, FractionLengthensEveryPass) {
 // next wrap, without "Play Paramaters" being chosen again.
 TEST(ReelvoxUserLoop, FractionChangedDuringANoteInUserMode) {
     Player p;
-    p.server.LoadFloat(0, Ramp(200, 0.0f));
-    p.m.SetInput(kActive, 1);
-    UserLoopRelease(p.m);
+    UserLoopRelease(p);
     p.m.SetInput(kRate, 0.125f);
     p.m.SetInput(kGate, 1.0f);
     p.h.Run(320);  // 80 samples a pass: three wraps at the plain loop length
