@@ -372,3 +372,25 @@ TEST_F(SharedTable, ForeignTablesAreUsedOnlyAsFarAsTheyAreMapped) {
 }
 
 }  // namespace
+
+// Reports of an idle tick's writes that the host delivers only later, after
+// another writer changed the row and the value, leave that writer's row and
+// value in the table.
+TEST_F(SharedTable, LateEchoesOfIdleWritesDoNotUndoAnotherWriter) {
+    const std::string name = UniqueName("late");
+    host::ModuleInstance& m = Instance(name, 5, 64);
+    m.SetEchoMode(host::EchoMode::Queued);
+    TableView table(name, 128);
+    table.SetCurrentRow(40);
+    table.SetValue(40, 5, 1.0f);
+    EXPECT_TRUE(m.Idle());
+    EXPECT_EQ(m.GuiFloat(kValue), 1.0f);
+    table.SetValue(40, 5, 2.0f);
+    table.SetCurrentRow(41);
+    m.PumpGui();
+    EXPECT_EQ(table.Value(40, 5), 2.0f);
+    EXPECT_EQ(table.CurrentRow(), 41);
+    // A real change of the value after the reports still reaches the table.
+    m.SetGuiFloat(kValue, 3.0f);
+    EXPECT_EQ(table.Value(41, 5), 3.0f);
+}
