@@ -1,7 +1,7 @@
 // The host program.
 //   host describe <plug-in file or folder>...   descriptor and pin table of each
-//   host panel <plug-in file> <out.bmp> [pin=value]...
-//                                               the GUI object's panel as a BMP file
+//   host panel <plug-in file> <out.png|out.bmp> [option | pin=value]...
+//                                               the GUI object's panel as a picture (panel.h)
 //   host run <patch file>                       runs a patch and prints what it asks
 #include <algorithm>
 #include <fstream>
@@ -68,7 +68,8 @@ std::vector<std::string> PluginFiles(const std::string& path) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: host describe <plug-in file or folder>...\n"
-                 "       host panel <plug-in file> <out.bmp> [pin=value]...\n"
+                 "       host panel <plug-in file> <out.png|out.bmp> [option | pin=value]...\n"
+                 "           options: --size <W>x<H>, --dsp, --wav <link pin> <file.wav>, --run <samples>\n"
                  "       host run <patch file>\n");
     return 2;
 }
