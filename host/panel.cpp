@@ -169,6 +169,15 @@ bool WritePanel(const std::string& pluginPath, const std::string& imagePath, con
         std::unique_ptr<SampleServer> server;
         Host host;
         ModuleInstance& module = host.AddPath(pluginPath);
+        // The DSP object goes first: a GUI object may free what the two share
+        // only when it is the last of them (the waveform display's sample).
+        struct Shutdown {
+            ModuleInstance& module;
+            ~Shutdown() {
+                module.ShutdownDsp();
+                module.ShutdownGui();
+            }
+        } shutdown{module};
         if ((module.Descriptor().guiFlags & GUI_FLAG_DRAWS) == 0) {
             *error = module.Library().Name() +
                      " has no drawing GUI (its descriptor does not set GUI_FLAG_DRAWS): there is no panel to paint";
