@@ -452,3 +452,27 @@ TEST_F(FolderList, EchoesOfOwnWritesAreIgnored) {
 }
 
 }  // namespace
+
+// A "Directory" or "File Extension" notice whose text is the one in use,
+// as a host that reports every write sends it, rescans nothing and writes
+// nothing; a changed text still rescans.
+TEST_F(FolderList, AnUnchangedFolderOrExtensionTextDoesNothing) {
+    SubFolder("sub");
+    for (const char* name : {"a.wav", "sub/x.wav", "sub/y.txt"}) File(name);
+    host::ModuleInstance& m = Start();
+    m.SetGuiText(kDirectory, "sub");
+    m.SetGuiText(kFileExtension, "wav");
+    m.SetGuiInt(kIndex, 0);
+    for (int32_t pin : {kDirectory, kFileExtension}) {
+        m.ClearRecords();
+        m.SetGuiText(pin, m.GuiText(pin));
+        for (const host::Request& r : m.GuiRequests())
+            EXPECT_TRUE(r.opcode == GUIREQ_GET_PIN_TEXT || r.opcode == GUIREQ_GET_PIN_VALUE)
+                << "pin " << pin << ": request " << r.opcode;
+    }
+    EXPECT_EQ(Items(m.ChoiceList(kSelection)), std::vector<std::string>{"x.wav"});
+    m.SetGuiText(kFileExtension, "*");
+    EXPECT_EQ(Listed(m), (std::vector<std::string>{"x.wav", "y.txt"}));
+    m.SetGuiText(kDirectory, "");
+    EXPECT_EQ(Listed(m), (std::vector<std::string>{"a.wav"}));
+}
