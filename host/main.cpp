@@ -30,6 +30,16 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 }
 #endif
 
+// A plug-in file named on the command line: dlopen would search the system's
+// folders for a bare name, so a bare name means the current folder.
+std::string PluginFile(const std::string& path) {
+#if defined(_WIN32)
+    return path;
+#else
+    return path.find('/') == std::string::npos ? "./" + path : path;
+#endif
+}
+
 // The plug-in files of a folder, sorted by name; a file stands for itself.
 std::vector<std::string> PluginFiles(const std::string& path) {
     std::vector<std::string> files;
@@ -57,8 +67,7 @@ std::vector<std::string> PluginFiles(const std::string& path) {
             closedir(folder);
         }
     } else {
-        // dlopen searches the system's folders for a bare name.
-        files.push_back(path.find('/') == std::string::npos ? "./" + path : path);
+        files.push_back(PluginFile(path));
     }
 #endif
     std::sort(files.begin(), files.end());
@@ -82,7 +91,7 @@ int main(int argc, char** argv) {
     if (mode == "panel") {
         if (argc < 4) return Usage();
         std::string error;
-        if (host::WritePanel(argv[2], argv[3], std::vector<std::string>(argv + 4, argv + argc), &error)) return 0;
+        if (host::WritePanel(PluginFile(argv[2]), argv[3], std::vector<std::string>(argv + 4, argv + argc), &error)) return 0;
         std::fprintf(stderr, "panel: %s\n", error.c_str());
         return 1;
     }

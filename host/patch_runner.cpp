@@ -26,7 +26,7 @@
 //   tone <file.wav> <Hz> <name> <slot> [<Hz> <name> <slot>]
 //                                    a sine of that frequency shaped by each recorded
 //                                    output (their product), one channel each
-//   panel <plug-in> <image> [option or pin=value]...
+//   panel <plug-in> <image> [option or pin=value]...   (plug-in named as for module)
 //                                    the plug-in's panel as the host program's panel
 //                                    mode paints it (see panel.h), on a host of its own;
 //                                    double quotes keep spaces in a word
