@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
     if (mode == "panel") {
         if (argc < 4) return Usage();
         std::string error;
-        if (host::WritePanel(PluginFile(argv[2]), argv[3], std::vector<std::string>(argv + 4, argv + argc), &error)) return 0;
+        const std::vector<std::string> words(argv + 4, argv + argc);
+        if (host::WritePanel(PluginFile(argv[2]), argv[3], words, &error)) return 0;
         std::fprintf(stderr, "panel: %s\n", error.c_str());
         return 1;
     }

@@ -60,7 +60,8 @@ bool Parse(const ModuleInstance& module, const std::vector<std::string>& words, 
             const size_t x = size.find('x');
             long width = 0, height = 0;
             if (x == std::string::npos || !ParseInteger(size.substr(0, x), &width) ||
-                !ParseInteger(size.substr(x + 1), &height) || width < 1 || height < 1 || width > 4096 || height > 4096) {
+                !ParseInteger(size.substr(x + 1), &height) || width < 1 || height < 1 || width > 4096 ||
+                height > 4096) {
                 *error = "--size takes <width>x<height>, 1 to 4096 pixels each";
                 return false;
             }
@@ -132,8 +133,10 @@ bool AssignGui(ModuleInstance& module, const Assignment& assignment, std::string
     }
     double number = 0.0;
     if (!ReadValue(pin, assignment.value, &number, error)) return false;
-    if (pin.datatype == DT_FLOAT32 || pin.datatype == DT_FSAMPLE) module.SetGuiFloat(pin.index, static_cast<float>(number));
-    else module.SetGuiInt(pin.index, static_cast<int32_t>(number));
+    if (pin.datatype == DT_FLOAT32 || pin.datatype == DT_FSAMPLE)
+        module.SetGuiFloat(pin.index, static_cast<float>(number));
+    else
+        module.SetGuiInt(pin.index, static_cast<int32_t>(number));
     return true;
 }
 
@@ -201,7 +204,8 @@ bool WritePanel(const std::string& pluginPath, const std::string& imagePath, con
             for (const Assignment& assignment : request.dspInputs) connected.insert(module.Pin(assignment.pin).slot);
             if (request.linkPin >= 0) connected.insert(module.Pin(request.linkPin).slot);
             for (const PinInfo& pin : module.Pins())
-                if (pin.slot >= 0 && !pin.IsGuiPin() && pin.IsInput()) module.SetConnected(pin.slot, connected.count(pin.slot) != 0);
+                if (pin.slot >= 0 && !pin.IsGuiPin() && pin.IsInput())
+                    module.SetConnected(pin.slot, connected.count(pin.slot) != 0);
             if (request.linkPin >= 0) {
                 server.reset(new SampleServer());
                 if (server->LoadWav(0, request.wavPath, host.SampleRate(), error) < 0) return false;
@@ -211,8 +215,9 @@ bool WritePanel(const std::string& pluginPath, const std::string& imagePath, con
                 if (!AssignDsp(module, assignment, error)) return false;
             if (server) server->Connect(module, module.Pin(request.linkPin).slot);
             // Block by block, as a host's GUI thread would follow its audio thread.
+            const uint32_t block = static_cast<uint32_t>(host.BlockSize());
             for (uint32_t done = 0; done < request.runSamples;) {
-                const uint32_t length = std::min<uint32_t>(request.runSamples - done, static_cast<uint32_t>(host.BlockSize()));
+                const uint32_t length = std::min<uint32_t>(request.runSamples - done, block);
                 host.Run(length);
                 done += length;
                 if (module.RedrawRequests() > 0) {

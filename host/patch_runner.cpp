@@ -166,7 +166,8 @@ private:
     uint32_t At(const std::vector<std::string>& w, size_t position) {
         if (w.size() > position + 1 && w[position] == "at") {
             const std::string& when = w[position + 1];
-            if (!when.empty() && when[0] == '+') return Patch().Clock() + static_cast<uint32_t>(std::stoul(when.substr(1)));
+            if (!when.empty() && when[0] == '+')
+                return Patch().Clock() + static_cast<uint32_t>(std::stoul(when.substr(1)));
             return static_cast<uint32_t>(std::stoul(when));
         }
         return Patch().Clock();
@@ -226,8 +227,10 @@ private:
             if (found == m_modules.end()) return "no module named " + w[name];
             std::vector<float> samples = found->second->Output(std::stoi(w[name + 1]));
             if (tone)
-                for (size_t n = 0; n < samples.size(); ++n)
-                    samples[n] = static_cast<float>(samples[n] * std::sin(kTwoPi * hz * static_cast<double>(n) / m_sampleRate));
+                for (size_t n = 0; n < samples.size(); ++n) {
+                    const double phase = kTwoPi * hz * static_cast<double>(n) / m_sampleRate;
+                    samples[n] = static_cast<float>(samples[n] * std::sin(phase));
+                }
             channels.push_back(std::move(samples));
         }
         if (channels.size() == 2 && channels[0].size() != channels[1].size()) {

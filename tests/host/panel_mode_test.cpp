@@ -57,7 +57,8 @@ protected:
         return result;
     }
 
-    std::string Refusal(const std::string& plugin, const std::vector<std::string>& words, const std::string& image = "x.bmp") {
+    std::string Refusal(const std::string& plugin, const std::vector<std::string>& words,
+                        const std::string& image = "x.bmp") {
         std::string error;
         EXPECT_FALSE(host::WritePanel(host::PluginPath(plugin), PathOf(image), words, &error));
         EXPECT_FALSE(fs::exists(PathOf(image)));

@@ -32,7 +32,8 @@ protected:
         // stretch of it repeats another.
         std::vector<std::vector<float>> source(1, std::vector<float>(kSourceFrames));
         for (size_t n = 0; n < kSourceFrames; ++n)
-            source[0][n] = static_cast<float>((0.05 + 0.45 * n / kSourceFrames) * std::sin(6.283185307179586 * 441.0 * n / 44100.0));
+            source[0][n] = static_cast<float>((0.05 + 0.45 * n / kSourceFrames) *
+                                              std::sin(6.283185307179586 * 441.0 * n / 44100.0));
         std::string error;
         ASSERT_TRUE(host::WriteWav("source.wav", 44100, source, &error)) << error;
         ASSERT_TRUE(host::ReadWav("source.wav", &m_source, &error)) << error;

@@ -74,7 +74,8 @@ inline bool ReadPng(const std::string& path, Picture* picture) {
         for (UINT y = 0; y < height && read; ++y)
             for (UINT x = 0; x < width && read; ++x) {
                 Gdiplus::ARGB colour = 0;
-                read = flat::GdipBitmapGetPixel(bitmap, static_cast<INT>(x), static_cast<INT>(y), &colour) == Gdiplus::Ok;
+                read = flat::GdipBitmapGetPixel(bitmap, static_cast<INT>(x), static_cast<INT>(y), &colour) ==
+                       Gdiplus::Ok;
                 picture->pixels[static_cast<size_t>(y) * width + x] = colour & 0xFFFFFF;
             }
         flat::GdipDisposeImage(bitmap);
