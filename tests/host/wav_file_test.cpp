@@ -1,6 +1,6 @@
 // The host's WAV files: what the sample server reads (16-bit PCM, 32-bit
 // float, plain or extensible format, chunks of odd size before the data) and
-// what the run mode writes.
+// what the run mode writes; a WAV file loaded into a sample slot.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "sample_server.h"
+#include "sample_slot.h"
 #include "waveform/lumetrace/wav_fixture.h"
 #include "wav_file.h"
 
@@ -98,6 +100,51 @@ TEST(WavFile, WritesSixteenBitPcmClippedToFullScale) {
         {16384 / 32768.0f, -32767 / 32768.0f, 32767 / 32768.0f}, {0.0f, 1 / 32768.0f, -8192 / 32768.0f}};
     EXPECT_EQ(audio.channels, expected);
     EXPECT_FALSE(host::WriteWav(path, 44100, {{0.0f}, {0.0f, 0.0f}}, &error));  // channels of two lengths
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SampleServerWav, AWavFileBecomesACompletedLoadInItsOwnFormat) {
+    wav::TempFolder folder;
+    wav::Format stereo16;
+    stereo16.channels = 2;
+    stereo16.rate = 22050;
+    wav::Format float32;
+    float32.tag = 3;
+    float32.bits = 32;
+    const std::string pcm = folder.Write("pcm.wav", wav::Simple(stereo16, wav::Pcm16({-32768, 100, 32767, -5})));
+    const std::string floats = folder.Write("float.wav", wav::Simple(float32, wav::Float32({0.5f, -0.75f, 2.0f})));
+    host::SampleServer server;
+    std::string error;
+    const int32_t first = server.LoadWav(3, pcm, 44100.0f, &error);
+    ASSERT_GE(first, 0) << error;
+    const sample::SampleSlot& slot = server.Slot(3);
+    EXPECT_EQ(slot.serial, first);
+    EXPECT_EQ(slot.frames, 2);
+    EXPECT_EQ(slot.channel2_offset, 2);
+    EXPECT_EQ(slot.rate_factor, 0.5f);
+    EXPECT_EQ(sample::Int16Data(slot.mode_bits), 1u);
+    EXPECT_EQ(sample::PlayMode(slot.mode_bits), sample::kPlayModeEnd);
+    const int16_t* data = reinterpret_cast<const int16_t*>(static_cast<uintptr_t>(slot.data));
+    EXPECT_EQ(std::vector<int16_t>(data, data + 4), (std::vector<int16_t>{-32768, 32767, 100, -5}));  // planar
+    EXPECT_EQ(std::string(server.Names().names[3]), pcm);
+
+    const int32_t second = server.LoadWav(4, floats, 44100.0f, &error, sample::kPlayModeOsc);
+    ASSERT_GT(second, first) << error;
+    const sample::SampleSlot& mono = server.Slot(4);
+    EXPECT_EQ(mono.channel2_offset, 0);
+    EXPECT_EQ(mono.rate_factor, 1.0f);
+    EXPECT_EQ(sample::Int16Data(mono.mode_bits), 0u);
+    EXPECT_EQ(sample::PlayMode(mono.mode_bits), sample::kPlayModeOsc);
+    const float* samples = reinterpret_cast<const float*>(static_cast<uintptr_t>(mono.data));
+    EXPECT_EQ(std::vector<float>(samples, samples + 3), (std::vector<float>{0.5f, -0.75f, 2.0f}));
+
+    // A file that cannot be read leaves the slot as it was.
+    EXPECT_LT(server.LoadWav(3, folder.PathOf("missing.wav"), 44100.0f, &error), 0);
+    EXPECT_EQ(server.Slot(3).serial, first);
+    EXPECT_EQ(std::string(server.Names().names[3]), pcm);
 }
 
 }  // namespace
