@@ -15,8 +15,6 @@ struct Case {
 };
 
 TEST(NumberItemList, BuildsEveryRange) {
-    const std::string max = std::to_string(INT_MAX);
-    const std::string min = std::to_string(INT_MIN);
     const Case cases[] = {
         {1, 3, "1,2,3"},
         {0, 0, "0"},
