@@ -90,7 +90,9 @@ TEST(MorphPins, EveryRowOfEveryBuild) {
             EXPECT_EQ(pin.direction, row.direction);
             EXPECT_EQ(pin.datatype, row.datatype);
             EXPECT_EQ(pin.hasInitialText, row.initialText != nullptr);
-            if (row.initialText) EXPECT_EQ(pin.initialText, row.initialText);
+            if (row.initialText) {
+                EXPECT_EQ(pin.initialText, row.initialText);
+            }
             EXPECT_EQ(pin.hasExtraText, !row.extraText.empty());
             EXPECT_EQ(pin.extraText, row.extraText);
             EXPECT_EQ(pin.flags, row.flags);
