@@ -300,6 +300,11 @@ std::vector<Case> Cases() {
                          EXPECT_EQ(r.m.GuiText(slotrow::kOutputOut), "B");
                          EXPECT_EQ(r.m.GuiText(slotrow::kOutputIn), "B");
                      }});
+    // "x" at index 3 is stored as ",,,,,,x,,;", which parses to other items.
+    cases.push_back({"text array: empty items", "ZT_Slotrow-Text", Fresh(),
+                     {Int(slotrow::kMode, 1), Text(slotrow::kTextToWrite, "x"), Float(slotrow::kWriteIndex, 3.0f),
+                      Int(slotrow::kWrite, 1), Int(slotrow::kWrite, 0), Float(slotrow::kReadIndex, 3.0f)},
+                     [](Rig& r) { EXPECT_EQ(r.m.GuiText(slotrow::kOutputOut), "x"); }});
     cases.push_back({"float table", "ZT_Beaconrow_B",
                      [](Rig& r) {
                          r.m.SetGuiText(beaconrow::kSharedMemoryId, kTableName, false);
