@@ -72,6 +72,7 @@ struct Rig {
     host::Host& h;
     host::ModuleInstance& m;
     const Files& files;
+    host::ModuleInstance* other = nullptr;  // a second instance, for a case that needs one
     void Paint() {
         host::DrawTarget target(m.DrawArea().width, m.DrawArea().height);
         m.Draw(target.Dc());
@@ -375,6 +376,28 @@ std::vector<Case> Cases() {
                      [](Rig& r) {
                          EXPECT_EQ(r.m.GuiFloat(beaconrow::kIndex), 3.0f);
                          EXPECT_EQ(r.m.GuiFloat(beaconrow::kValue), 0.5f);
+                     }});
+    // Another instance of the table moves the row and sets the value while
+    // reports of this one's idle writes are still pending.
+    cases.push_back({"float table, another writer", "ZT_Beaconrow_B",
+                     [](Rig& r) {
+                         for (host::ModuleInstance* m : {&r.m, r.other = &r.h.Add("ZT_Beaconrow_B")}) {
+                             m->SetGuiText(beaconrow::kSharedMemoryId, kTableName + "_other", false);
+                             m->SetGuiInt(beaconrow::kControl, 1, false);
+                             m->StartDsp();
+                             m->StartGui(true);
+                         }
+                     },
+                     {Float(beaconrow::kValue, 0.5f), [](Rig& r) { r.m.RunIdleTicks(1); },
+                      [](Rig& r) {
+                          r.other->SetGuiFloat(beaconrow::kIndex, 5.0f);
+                          r.other->SetGuiFloat(beaconrow::kValue, -2.0f);
+                          r.m.PumpGui();
+                          r.m.RunIdleTicks(1);
+                      }},
+                     [](Rig& r) {
+                         EXPECT_EQ(r.m.GuiFloat(beaconrow::kIndex), 5.0f);
+                         EXPECT_EQ(r.m.GuiFloat(beaconrow::kValue), -2.0f);
                      }});
     // Slot 1 "Volts", pin 2 the shown value; the first run after the start shows nothing.
     cases.push_back({"value converter to GUI", "QV_Ovrin_Float",
