@@ -13,12 +13,6 @@
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "draw_target.h"
 #include "gui/strata/morph_test_support.h"
 #include "host.h"
@@ -30,18 +24,14 @@
 #include "modules/text/slotrow/slotrow_pins.h"
 #include "modules/waveform/lumetrace/pins.h"
 #include "platform/kernel/test_hooks_provider.h"
+#include "support/process_id.h"
+#include "text/folderscan/folder_list_items.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-int ProcessId() {
-#if defined(_WIN32)
-    return static_cast<int>(GetCurrentProcessId());
-#else
-    return static_cast<int>(getpid());
-#endif
-}
+using test_support::ProcessId;
 
 // A folder of files for the folder list, as the host's default folder.
 class Files {
@@ -202,14 +192,6 @@ std::vector<std::string> Numbers(int count) {
     return numbers;
 }
 
-std::vector<std::string> Items(const std::string& listText) {
-    std::vector<std::string> items;
-    size_t start = 0;
-    for (size_t comma; (comma = listText.find(',', start)) != std::string::npos; start = comma + 1)
-        items.push_back(listText.substr(start, comma - start));
-    return items;
-}
-
 constexpr int32_t kJoined = 0, kSeparator = 1, kFirstPiece = 2;
 const strata::MorphPins kMorph8(8);
 const strata::MorphPins kMorph1(1);
@@ -341,7 +323,7 @@ std::vector<Case> Cases() {
                       Text(folderscan::kDirectory, "sub"), Text(folderscan::kFileExtension, "*"),
                       Int(folderscan::kIndex, 0), Int(folderscan::kSelection, -1), Int(folderscan::kSelection, 2)},
                      [](Rig& r) {
-                         const std::vector<std::string> items = Items(r.m.ChoiceList(folderscan::kSelection));
+                         const std::vector<std::string> items = folderscan_test::Items(r.m.ChoiceList(folderscan::kSelection));
                          ASSERT_EQ(items.size(), 3u);
                          EXPECT_EQ(r.m.GuiInt(folderscan::kSelection), 2);
                          EXPECT_EQ(r.m.GuiInt(folderscan::kIndex), 2);
