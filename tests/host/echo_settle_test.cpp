@@ -289,18 +289,23 @@ std::vector<Case> Cases() {
                          EXPECT_EQ(stored[5], -0.1f);
                      }});
     // The one-preset build: no selection pins, and a preset message changes nothing shown.
+    // Level 2 is dragged to -1.99999, which is not the level its pin's volts give back.
     cases.push_back({"morph bank, one preset", "QV_GUI_Ext_Strata_16_Morph", Fresh(),
-                     {Float(kMorph1.firstLevel + 2, 2.5f),
+                     {Float(kMorph1.firstLevel + 2, 2.5f), Float(kMorph1.firstLevel + 1, -20.0f),
                       [](Rig& r) {
                           r.m.PointerDown(5, 50);
                           r.m.PointerMove(5, 49, KEY_CONTROL_FLAG);
                           r.m.PointerMove(5, 48, KEY_CONTROL_FLAG);
                           r.m.PointerUp(5, 48);
+                          r.m.PointerDown(15, 50);
+                          r.m.PointerMove(15, 49, KEY_CONTROL_FLAG);
+                          r.m.PointerUp(15, 49);
                       },
                       [](Rig& r) { r.m.GuiCommand(GUICMD_DSP_MESSAGE, 0, 0); }, Int(kMorph1.displayStart, 12)},
                      [](Rig& r) {
                          const morph_test::Levels stored = morph_test::LevelsOf(r.m.GuiText(0));
                          EXPECT_NEAR(stored[0], 0.00002f, 1e-10f);
+                         EXPECT_NEAR(stored[1], -1.99999f, 1e-6f);
                          EXPECT_EQ(stored[2], 0.25f);
                          EXPECT_EQ(r.m.GuiInt(kMorph1.displayStart), 0);
                      }});
