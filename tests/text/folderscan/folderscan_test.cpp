@@ -16,6 +16,7 @@
 #endif
 
 #include "host.h"
+#include "modules/text/folderscan/folderscan_pins.h"
 
 namespace {
 
@@ -23,16 +24,7 @@ namespace fs = std::filesystem;
 
 const char* const kPlugin = "ZT_Folderscan1";
 
-enum : int32_t {
-    kSelection = 0,
-    kDirectory = 1,
-    kFileExtension = 2,
-    kPathIn = 3,
-    kPathOut = 4,
-    kIndex = 5,
-    kScrollMax = 6,
-    kHideFileExt = 7,
-};
+using namespace folderscan;
 
 int ProcessId() {
 #if defined(_WIN32)
