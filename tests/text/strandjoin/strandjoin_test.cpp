@@ -5,6 +5,7 @@
 
 #include "host.h"
 #include "modules/text/strandjoin/strandjoin_pins.h"
+#include "support/pin_rows.h"
 
 namespace {
 
@@ -54,6 +55,13 @@ TEST_F(Strandjoin, DescriptorAndPins) {
         EXPECT_FALSE(pin.hasExtraText);
     }
     EXPECT_EQ(module.SlotCount(), 0);
+
+    std::vector<test_support::PinRow> rows = {
+        {"16x", DR_INPUT, DT_STRING, nullptr, nullptr, 0x404},
+        {"Seperator", DR_INPUT, DT_STRING, nullptr, nullptr, 0x400},
+    };
+    rows.resize(kPinCount, {"Input", DR_OUT, DT_STRING, nullptr, nullptr, 0x404});
+    EXPECT_TRUE(test_support::PinsMatch(module, rows));
 }
 
 TEST_F(Strandjoin, DspObjectOnlySleepsWithEightByteProcessReference) {

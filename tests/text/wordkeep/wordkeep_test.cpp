@@ -5,6 +5,7 @@
 
 #include "host.h"
 #include "modules/text/wordkeep/wordkeep_pins.h"
+#include "support/pin_rows.h"
 
 namespace {
 
@@ -29,6 +30,10 @@ TEST(Wordkeep, DescriptorAndPins) {
     EXPECT_EQ(m.Pin(1).direction, DR_OUT);
     EXPECT_EQ(m.Pin(1).flags, 0x400);
     EXPECT_EQ(m.Pin(1).slot, -1);
+    EXPECT_TRUE(test_support::PinsMatch(m, {
+                                               {"Text Out", DR_OUT, DT_STRING, nullptr, nullptr, 0},
+                                               {"To Wordkeep", DR_OUT, DT_STRING, nullptr, nullptr, 0x400},
+                                           }));
 }
 
 TEST(Wordkeep, StartAsksTheGuiObjectWhichAnswersWithItsText) {
