@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "host.h"
+#include "module_instance.h"
 
 namespace host {
 namespace internal {

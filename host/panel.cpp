@@ -75,11 +75,11 @@ bool Parse(const ModuleInstance& module, const std::vector<std::string>& words, 
             request->runSamples = static_cast<uint32_t>(number);
         } else if (word == "--wav") {
             if (k + 2 >= words.size() || !ParseInteger(words[k + 1], &number) || number < 0 ||
-                number >= static_cast<long>(module.Pins().size())) {
+                number >= static_cast<long>(module.Pins().All().size())) {
                 *error = "--wav takes a pin and a WAV file";
                 return false;
             }
-            const PinInfo& pin = module.Pin(static_cast<int32_t>(number));
+            const PinInfo& pin = module.Pins().Info(static_cast<int32_t>(number));
             if (pin.slot < 0 || pin.IsGuiPin() || !pin.IsInput() || pin.datatype != DT_FSAMPLE) {
                 *error = "--wav: pin " + words[k + 1] + " (\"" + pin.label + "\") is not a DSP audio input";
                 return false;
@@ -91,11 +91,11 @@ bool Parse(const ModuleInstance& module, const std::vector<std::string>& words, 
         } else {
             const size_t equals = word.find('=');
             if (equals == std::string::npos || !ParseInteger(word.substr(0, equals), &number) || number < 0 ||
-                number >= static_cast<long>(module.Pins().size())) {
+                number >= static_cast<long>(module.Pins().All().size())) {
                 *error = "not an option or a pin assignment: " + word;
                 return false;
             }
-            const PinInfo& pin = module.Pin(static_cast<int32_t>(number));
+            const PinInfo& pin = module.Pins().Info(static_cast<int32_t>(number));
             const Assignment assignment{pin.index, word.substr(equals + 1)};
             if (pin.IsGuiPin()) {
                 request->gui.push_back(assignment);
@@ -126,29 +126,29 @@ bool ReadValue(const PinInfo& pin, const std::string& value, double* number, std
 }
 
 bool AssignGui(ModuleInstance& module, const Assignment& assignment, std::string* error) {
-    const PinInfo& pin = module.Pin(assignment.pin);
+    const PinInfo& pin = module.Pins().Info(assignment.pin);
     if (pin.datatype == DT_STRING) {
-        module.SetGuiText(pin.index, assignment.value);
+        module.Gui().SetText(pin.index, assignment.value);
         return true;
     }
     double number = 0.0;
     if (!ReadValue(pin, assignment.value, &number, error)) return false;
     if (pin.datatype == DT_FLOAT32 || pin.datatype == DT_FSAMPLE)
-        module.SetGuiFloat(pin.index, static_cast<float>(number));
+        module.Gui().SetFloat(pin.index, static_cast<float>(number));
     else
-        module.SetGuiInt(pin.index, static_cast<int32_t>(number));
+        module.Gui().SetInt(pin.index, static_cast<int32_t>(number));
     return true;
 }
 
 bool AssignDsp(ModuleInstance& module, const Assignment& assignment, std::string* error) {
-    const PinInfo& pin = module.Pin(assignment.pin);
+    const PinInfo& pin = module.Pins().Info(assignment.pin);
     if (pin.datatype == DT_STRING) {
-        module.SetInputText(pin.slot, assignment.value);
+        module.Dsp().SetInputText(pin.slot, assignment.value);
         return true;
     }
     double number = 0.0;
     if (!ReadValue(pin, assignment.value, &number, error)) return false;
-    module.SetInput(pin.slot, number);
+    module.Dsp().SetInput(pin.slot, number);
     return true;
 }
 
@@ -177,8 +177,8 @@ bool WritePanel(const std::string& pluginPath, const std::string& imagePath, con
         struct Shutdown {
             ModuleInstance& module;
             ~Shutdown() {
-                module.ShutdownDsp();
-                module.ShutdownGui();
+                module.Dsp().Shutdown();
+                module.Gui().Shutdown();
             }
         } shutdown{module};
         if ((module.Descriptor().guiFlags & GUI_FLAG_DRAWS) == 0) {
@@ -189,40 +189,40 @@ bool WritePanel(const std::string& pluginPath, const std::string& imagePath, con
         PanelRequest request;
         if (!Parse(module, words, &request, error)) return false;
 
-        module.StartGui(false);
+        module.Gui().Start(false);
         for (const Assignment& assignment : request.gui)
             if (!AssignGui(module, assignment, error)) return false;
-        module.PumpGui();
-        if (request.width > 0) module.DrawArea() = SEDrawArea{request.width, request.height};
-        const SEDrawArea area = module.DrawArea();
+        module.Gui().Pump();
+        if (request.width > 0) module.Gui().DrawArea() = SEDrawArea{request.width, request.height};
+        const SEDrawArea area = module.Gui().DrawArea();
         DrawTarget target(area.width, area.height);
-        module.ResetRedrawRequests();
-        module.Draw(target.Dc());
+        module.Gui().ResetRedrawRequests();
+        module.Gui().Draw(target.Dc());
 
         if (request.dsp) {
             std::set<int32_t> connected;
-            for (const Assignment& assignment : request.dspInputs) connected.insert(module.Pin(assignment.pin).slot);
-            if (request.linkPin >= 0) connected.insert(module.Pin(request.linkPin).slot);
-            for (const PinInfo& pin : module.Pins())
+            for (const Assignment& assignment : request.dspInputs) connected.insert(module.Pins().Info(assignment.pin).slot);
+            if (request.linkPin >= 0) connected.insert(module.Pins().Info(request.linkPin).slot);
+            for (const PinInfo& pin : module.Pins().All())
                 if (pin.slot >= 0 && !pin.IsGuiPin() && pin.IsInput())
-                    module.SetConnected(pin.slot, connected.count(pin.slot) != 0);
+                    module.Dsp().SetConnected(pin.slot, connected.count(pin.slot) != 0);
             if (request.linkPin >= 0) {
                 server.reset(new SampleServer());
                 if (server->LoadWav(0, request.wavPath, host.SampleRate(), error) < 0) return false;
             }
-            module.StartDsp();
+            module.Dsp().Start();
             for (const Assignment& assignment : request.dspInputs)
                 if (!AssignDsp(module, assignment, error)) return false;
-            if (server) server->Connect(module, module.Pin(request.linkPin).slot);
+            if (server) server->Connect(module, module.Pins().Info(request.linkPin).slot);
             // Block by block, as a host's GUI thread would follow its audio thread.
             const uint32_t block = static_cast<uint32_t>(host.BlockSize());
             for (uint32_t done = 0; done < request.runSamples;) {
                 const uint32_t length = std::min<uint32_t>(request.runSamples - done, block);
                 host.Run(length);
                 done += length;
-                if (module.RedrawRequests() > 0) {
-                    module.ResetRedrawRequests();
-                    module.Draw(target.Dc());
+                if (module.Gui().RedrawRequests() > 0) {
+                    module.Gui().ResetRedrawRequests();
+                    module.Gui().Draw(target.Dc());
                 }
             }
         }

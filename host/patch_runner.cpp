@@ -88,11 +88,11 @@ public:
         if (found == m_modules.end()) return "no module named " + w[1];
         ModuleInstance& m = *found->second;
         if (verb == "start") {
-            m.StartDsp();
+            m.Dsp().Start();
             return "";
         }
         if (verb == "gui") {
-            m.StartGui(false);
+            m.Gui().Start(false);
             return "";
         }
         if (verb == "link" && w.size() == 3) {
@@ -103,7 +103,7 @@ public:
         if (w.size() < 3) return "incomplete line";
         const int32_t index = std::stoi(w[2]);
         if (verb == "set" && (w.size() == 4 || w.size() == 6)) {
-            m.SetInputAt(At(w, 4), index, std::stod(w[3]));
+            m.Dsp().SetInputAt(At(w, 4), index, std::stod(w[3]));
             return "";
         }
         if (verb == "pulses" && (w.size() == 5 || w.size() == 7)) {
@@ -111,37 +111,37 @@ public:
             const uint32_t width = static_cast<uint32_t>(std::stoul(w[4]));
             const uint32_t from = At(w, 5);
             if (period == 0) return "a period of 0";
-            m.SetStreamAt(from, index, [=](uint32_t clock) { return (clock - from) % period < width ? 1.0f : 0.0f; });
+            m.Dsp().SetStreamAt(from, index, [=](uint32_t clock) { return (clock - from) % period < width ? 1.0f : 0.0f; });
             return "";
         }
         if (verb == "impulse" && (w.size() == 3 || w.size() == 5)) {
-            m.SetSamplesAt(At(w, 3), index, {1.0f, 0.0f});
+            m.Dsp().SetSamplesAt(At(w, 3), index, {1.0f, 0.0f});
             return "";
         }
         if (verb == "guitext" && w.size() >= 3) {
-            m.SetGuiText(index, Rest(w, 3));
+            m.Gui().SetText(index, Rest(w, 3));
             return "";
         }
         if (verb == "guiint" && w.size() == 4) {
-            m.SetGuiInt(index, std::stoi(w[3]));
+            m.Gui().SetInt(index, std::stoi(w[3]));
             return "";
         }
         if (verb == "print" && w.size() == 6) return Print(w[1], m, index, std::stoul(w[3]), std::stoul(w[4]), std::stoul(w[5]));
         if (verb == "statuses" && w.size() == 3) {
-            m_out << w[1] << " \"" << m.PinOfSlot(index).label << "\" statuses:";
-            for (const StatusReport& report : m.StatusesOf(index))
-                m_out << " " << report.status << "@" << report.clock << "=" << ValueText(m.PinOfSlot(index), report);
+            m_out << w[1] << " \"" << m.Pins().OfSlot(index).label << "\" statuses:";
+            for (const StatusReport& report : m.Records().StatusesOf(index))
+                m_out << " " << report.status << "@" << report.clock << "=" << ValueText(m.Pins().OfSlot(index), report);
             m_out << "\n";
             return "";
         }
         if (verb == "show") {
             for (size_t k = 2; k < w.size(); ++k) {
                 const int32_t pin = std::stoi(w[k]);
-                if (pin < 0 || pin >= static_cast<int32_t>(m.Pins().size())) return "no pin " + w[k];
-                m_out << w[1] << " \"" << m.Pin(pin).label << "\" = ";
-                if (m.Pin(pin).datatype == DT_STRING) m_out << "\"" << m.GuiText(pin) << "\"\n";
-                else if (m.Pin(pin).datatype == DT_FLOAT32) m_out << m.GuiFloat(pin) << "\n";
-                else m_out << m.GuiInt(pin) << "\n";
+                if (pin < 0 || pin >= static_cast<int32_t>(m.Pins().All().size())) return "no pin " + w[k];
+                m_out << w[1] << " \"" << m.Pins().Info(pin).label << "\" = ";
+                if (m.Pins().Info(pin).datatype == DT_STRING) m_out << "\"" << m.Pins().Text(pin) << "\"\n";
+                else if (m.Pins().Info(pin).datatype == DT_FLOAT32) m_out << m.Pins().Float(pin) << "\n";
+                else m_out << m.Pins().Int(pin) << "\n";
             }
             return "";
         }
@@ -187,8 +187,8 @@ private:
     }
 
     std::string Print(const std::string& name, ModuleInstance& m, int32_t slot, size_t first, size_t step, size_t count) {
-        const std::vector<float>& samples = m.Output(slot);
-        m_out << name << " \"" << m.PinOfSlot(slot).label << "\" from sample " << first << " every " << step << ":";
+        const std::vector<float>& samples = m.Records().Output(slot);
+        m_out << name << " \"" << m.Pins().OfSlot(slot).label << "\" from sample " << first << " every " << step << ":";
         for (size_t k = 0; k < count && first + k * step < samples.size(); ++k)
             m_out << " " << std::setprecision(4) << samples[first + k * step];
         m_out << "\n";
@@ -225,7 +225,7 @@ private:
             const size_t name = tone ? at + 1 : at;
             auto found = m_modules.find(w[name]);
             if (found == m_modules.end()) return "no module named " + w[name];
-            std::vector<float> samples = found->second->Output(std::stoi(w[name + 1]));
+            std::vector<float> samples = found->second->Records().Output(std::stoi(w[name + 1]));
             if (tone)
                 for (size_t n = 0; n < samples.size(); ++n) {
                     const double phase = kTwoPi * hz * static_cast<double>(n) / m_sampleRate;

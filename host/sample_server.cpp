@@ -156,7 +156,7 @@ void SampleServer::SetPoints(int32_t index, int32_t start, int32_t end, int32_t 
 
 void SampleServer::Connect(ModuleInstance& reader, int32_t linkSlot) {
     m_readers.emplace_back(&reader, linkSlot);
-    reader.SetInputBitsAt(reader.Owner().Clock(), linkSlot, PublishedBits());
+    reader.Dsp().SetInputBitsAt(reader.Owner().Clock(), linkSlot, PublishedBits());
 }
 
 void SampleServer::SetPublished(bool published) {
@@ -166,7 +166,7 @@ void SampleServer::SetPublished(bool published) {
 
 void SampleServer::Announce() {
     for (const auto& reader : m_readers)
-        reader.first->SetInputBitsAt(reader.first->Owner().Clock(), reader.second, PublishedBits());
+        reader.first->Dsp().SetInputBitsAt(reader.first->Owner().Clock(), reader.second, PublishedBits());
 }
 
 }  // namespace host

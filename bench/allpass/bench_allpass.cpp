@@ -76,33 +76,33 @@ public:
     Allpass(const Variant& v, float damping, float sampleRate = kSampleRate, int32_t block = kBlock,
             int32_t lineIndex = kLineIndex)
         : m_host(sampleRate, block), m_module(m_host.Add("QV_Phasewell")), m_block(block) {
-        m_module.StartDsp();
-        m_module.SetInput(kTimeMode, kSamples);
-        m_module.SetInput(kMode, v.mode);
-        m_module.SetInput(kMaxDelay, lineIndex);
-        m_module.SetInput(kDelayTime, kDelaySamples / kSamplesFactor, v.delayStreams ? PS_STREAMING : PS_ONE_CHANGE);
-        m_module.SetInput(kFeedback, v.feedback, v.feedbackStreams ? PS_STREAMING : PS_ONE_CHANGE);
-        m_module.SetInput(kDamping, damping, v.dampingStreams ? PS_STREAMING : PS_ONE_CHANGE);
+        m_module.Dsp().Start();
+        m_module.Dsp().SetInput(kTimeMode, kSamples);
+        m_module.Dsp().SetInput(kMode, v.mode);
+        m_module.Dsp().SetInput(kMaxDelay, lineIndex);
+        m_module.Dsp().SetInput(kDelayTime, kDelaySamples / kSamplesFactor, v.delayStreams ? PS_STREAMING : PS_ONE_CHANGE);
+        m_module.Dsp().SetInput(kFeedback, v.feedback, v.feedbackStreams ? PS_STREAMING : PS_ONE_CHANGE);
+        m_module.Dsp().SetInput(kDamping, damping, v.dampingStreams ? PS_STREAMING : PS_ONE_CHANGE);
         m_host.Run(0);
         if (v.delayStreams) {
-            float* delay = m_module.Buffer(kDelayTime);
+            float* delay = m_module.Dsp().Buffer(kDelayTime);
             for (int32_t n = 0; n < block; ++n)
                 delay[n] = (kDelaySamples + 3.0f * std::sin(static_cast<float>(n) * 0.01f)) / kSamplesFactor;
         }
     }
-    float* In() { return m_module.Buffer(kAudioIn); }
-    float* Pin(int32_t slot) { return m_module.Buffer(slot); }
-    const float* Out() { return m_module.Buffer(kOut); }
-    void Process() { host::CallProcessDirect(m_module.Dsp(), 0, m_block); }
+    float* In() { return m_module.Dsp().Buffer(kAudioIn); }
+    float* Pin(int32_t slot) { return m_module.Dsp().Buffer(slot); }
+    const float* Out() { return m_module.Dsp().Buffer(kOut); }
+    void Process() { host::CallProcessDirect(m_module.Dsp().Entry(), 0, m_block); }
     // A positive "Midi_to_CV:Gate(Poly Reset)" event at the current clock,
     // straight into the object's event entry.
     void Reset() {
-        float* gate = m_module.Buffer(kGate);
+        float* gate = m_module.Dsp().Buffer(kGate);
         std::fill(gate, gate + m_block, 1.0f);
         SETimedEvent event{m_host.Clock(), EVT_PIN_STATUS, PS_ONE_CHANGE, 0, kGate, nullptr};
-        SEDspEntryBlock* dsp = m_module.Dsp();
+        SEDspEntryBlock* dsp = m_module.Dsp().Entry();
         dsp->eventEntry(dsp->object, &event);
-        if (++m_resets % 1024 == 0) m_module.ClearRecords();  // the host logs every request
+        if (++m_resets % 1024 == 0) m_module.Records().Clear();  // the host logs every request
     }
 
 private:

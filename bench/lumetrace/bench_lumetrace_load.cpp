@@ -51,23 +51,23 @@ double ReadOnly(const std::string& path) {
 double Load(const std::string& path, int16_t stereo, int16_t lofi) {
     host::Host h(44100.0f, 64);
     host::ModuleInstance& m = h.Add("QV_Lumetrace2_GUI");
-    m.SetInputText(kFileName, path, PS_STATIC);
-    m.SetInput(kStereoMode, stereo, PS_STATIC);
-    m.SetInput(kLofi, lofi, PS_STATIC);
-    m.StartGui(false);
-    m.StartDsp();
+    m.Dsp().SetInputText(kFileName, path, PS_STATIC);
+    m.Dsp().SetInput(kStereoMode, stereo, PS_STATIC);
+    m.Dsp().SetInput(kLofi, lofi, PS_STATIC);
+    m.Gui().Start(false);
+    m.Dsp().Start();
     h.Run(192);
     int16_t level = 1;
     const double ns = bench::NanosecondsPerSample(
         [&] {
             level = level == 1 ? 2 : 1;  // a new setting: one more load
-            m.SetInput(kNormalise, level);
+            m.Dsp().SetInput(kNormalise, level);
             h.Run(64);
             h.Run(64);
         },
         kFrames, 3);
-    m.ShutdownDsp();
-    m.ShutdownGui();
+    m.Dsp().Shutdown();
+    m.Gui().Shutdown();
     return ns;
 }
 

@@ -26,18 +26,18 @@ int main() {
     host::ModuleInstance& m = h.Add(kX32);
     Levels levels;
     for (size_t i = 0; i < levels.size(); ++i) levels[i] = 0.05f * static_cast<float>(i + 1);
-    m.SetGuiText(1, PresetText(levels), false);
-    m.StartDsp();
+    m.Gui().SetText(1, PresetText(levels), false);
+    m.Dsp().Start();
     h.Run(kBlock);
-    m.SetInput(kPins.morphMode, 2);
-    m.SetInput(kPins.morphTime, 1e6);  // a ramp far longer than the benchmark
-    m.SetInput(kPins.userPreset, 1);
+    m.Dsp().SetInput(kPins.morphMode, 2);
+    m.Dsp().SetInput(kPins.morphTime, 1e6);  // a ramp far longer than the benchmark
+    m.Dsp().SetInput(kPins.userPreset, 1);
     h.Run(kBlock);
 
-    SEDspEntryBlock* dsp = m.Dsp();
+    SEDspEntryBlock* dsp = m.Dsp().Entry();
     auto process = [&] {
         reinterpret_cast<ProcessEntry>(dsp->processCode)(dsp->object, 0, kBlock);
-        m.ClearRecords();
+        m.Records().Clear();
     };
     std::vector<std::vector<float>> buffers(16, std::vector<float>(kBlock));
     double sums[16] = {};

@@ -18,20 +18,20 @@ constexpr int32_t kPulseIn = 0, kActive = 7, kHumanise = 9, kGrooveMode = 11, kF
 int main() {
     host::Host h(48000.0f, kBlock);
     host::ModuleInstance& m = h.Add("QV_Tallyrun16");
-    m.StartDsp();
-    m.SetInput(kActive, 1);
-    m.SetInput(kHumanise, 1.0);
-    m.SetInput(kGrooveMode, 0);
-    m.SetInput(kFirstShift + 1, 0.05);
-    m.SetStreamAt(0, kPulseIn, [](uint32_t c) { return c % 100 < 50 ? 1.0f : -1.0f; });
+    m.Dsp().Start();
+    m.Dsp().SetInput(kActive, 1);
+    m.Dsp().SetInput(kHumanise, 1.0);
+    m.Dsp().SetInput(kGrooveMode, 0);
+    m.Dsp().SetInput(kFirstShift + 1, 0.05);
+    m.Dsp().SetStreamAt(0, kPulseIn, [](uint32_t c) { return c % 100 < 50 ? 1.0f : -1.0f; });
     h.Run(kBlock);  // settles the pins and fills the pulse buffer
 
-    SEDspEntryBlock* dsp = m.Dsp();
+    SEDspEntryBlock* dsp = m.Dsp().Entry();
     auto process = [&] {
         host::CallProcessDirect(dsp, 0, kBlock);
-        m.ClearRecords();
+        m.Records().Clear();
     };
-    const float* pulse = m.Buffer(kPulseIn);
+    const float* pulse = m.Dsp().Buffer(kPulseIn);
     int32_t edges = 0;
     auto reference = [&] {
         bool wasHigh = false;

@@ -24,8 +24,8 @@ TEST(DspCommands, FreshObjectDefaults) {
 TEST(DspCommands, SampleRateTakesTheFloatBlockSizeTheValue) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe");
-    EXPECT_EQ(m.DspCommand(DSPCMD_SAMPLE_RATE, 0, 7, nullptr, 48000.0f), 0);
-    EXPECT_EQ(m.DspCommand(DSPCMD_BLOCK_SIZE, 0, 256, nullptr, 3.0f), 0);
+    EXPECT_EQ(m.Dsp().Command(DSPCMD_SAMPLE_RATE, 0, 7, nullptr, 48000.0f), 0);
+    EXPECT_EQ(m.Dsp().Command(DSPCMD_BLOCK_SIZE, 0, 256, nullptr, 3.0f), 0);
     const ProbeIo io = Act(m, ACT_RATE_AND_BLOCK);
     EXPECT_EQ(io.number, 48000.0f);
     EXPECT_EQ(io.result, 256);
@@ -34,12 +34,12 @@ TEST(DspCommands, SampleRateTakesTheFloatBlockSizeTheValue) {
 TEST(DspCommands, StartRunsPinSetUpThenTheModule) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe");
-    m.ClearRecords();
-    EXPECT_EQ(m.DspCommand(DSPCMD_START), 0);
-    const std::vector<host::Request> log = probe::FrameworkRequests(m.DspRequests());
+    m.Records().Clear();
+    EXPECT_EQ(m.Dsp().Command(DSPCMD_START), 0);
+    const std::vector<host::Request> log = probe::FrameworkRequests(m.Records().DspRequests());
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front().opcode, DSPREQ_PIN_COUNT);
-    ASSERT_EQ(Calls(m.DspRequests(), PROBE_ON_START).size(), 1u);
+    ASSERT_EQ(Calls(m.Records().DspRequests(), PROBE_ON_START).size(), 1u);
 }
 
 TEST(DspCommands, DescribePinAnswersPerIndex) {
@@ -47,17 +47,17 @@ TEST(DspCommands, DescribePinAnswersPerIndex) {
     host::ModuleInstance& m = h.Add("tp_probe");
     SEPinProperties record;
     std::memset(&record, 0, sizeof record);
-    m.ClearRecords();
-    EXPECT_EQ(m.DspCommand(DSPCMD_DESCRIBE_PIN, 1, 0, &record), 1);
+    m.Records().Clear();
+    EXPECT_EQ(m.Dsp().Command(DSPCMD_DESCRIBE_PIN, 1, 0, &record), 1);
     EXPECT_STREQ(record.label, "Output");
     EXPECT_EQ(record.direction, DR_OUT);
     EXPECT_EQ(record.datatype, DT_FSAMPLE);
-    const std::vector<Call> asked = Calls(m.DspRequests(), PROBE_DESCRIBE);
+    const std::vector<Call> asked = Calls(m.Records().DspRequests(), PROBE_DESCRIBE);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].Arg(0), 1);
     for (int32_t index : {3, 100, -1}) {
         std::memset(&record, 0, sizeof record);
-        EXPECT_EQ(m.DspCommand(DSPCMD_DESCRIBE_PIN, index, 0, &record), 0) << index;
+        EXPECT_EQ(m.Dsp().Command(DSPCMD_DESCRIBE_PIN, index, 0, &record), 0) << index;
     }
 }
 
@@ -69,8 +69,8 @@ TEST(DspCommands, WakeResetsOnlyForAPositiveIndex) {
     for (const auto& c : cases) {
         host::Host h;
         host::ModuleInstance& m = h.Add("tp_probe");
-        EXPECT_EQ(m.DspCommand(DSPCMD_WAKE, c.index), 0);
-        const std::vector<Call> calls = Calls(m.DspRequests());
+        EXPECT_EQ(m.Dsp().Command(DSPCMD_WAKE, c.index), 0);
+        const std::vector<Call> calls = Calls(m.Records().DspRequests());
         std::vector<Call> seen;
         for (const Call& call : calls)
             if (call.op == PROBE_WAKE || call.op == PROBE_RESET) seen.push_back(call);
@@ -88,8 +88,8 @@ TEST(DspCommands, GuiMessagePassesValueThenIndex) {
     host::ModuleInstance& m = h.Add("tp_probe");
     int payload = 0;
     // Positions as the host sends them: index 2, value 5.
-    EXPECT_EQ(m.DspCommand(DSPCMD_GUI_MESSAGE, 2, 5, &payload), 0);
-    const std::vector<Call> calls = Calls(m.DspRequests(), PROBE_GUI_MESSAGE);
+    EXPECT_EQ(m.Dsp().Command(DSPCMD_GUI_MESSAGE, 2, 5, &payload), 0);
+    const std::vector<Call> calls = Calls(m.Records().DspRequests(), PROBE_GUI_MESSAGE);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].args, (std::vector<int32_t>{5, 2, probe::Word(&payload)}));
 }
@@ -97,14 +97,14 @@ TEST(DspCommands, GuiMessagePassesValueThenIndex) {
 TEST(DspCommands, OtherOpcodesAreIgnored) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe");
-    m.StartDsp();
+    m.Dsp().Start();
     h.Run(0);
-    m.ClearRecords();
+    m.Records().Clear();
     const ProbeIdentity before = probe::Identity(m);
     for (int32_t opcode : {4, 5, 9, 11, 14, 15, 99, -1})
-        EXPECT_EQ(m.DspCommand(opcode, 3, 4, &m, 5.0f), 0) << opcode;
-    EXPECT_TRUE(m.DspRequests().empty());
-    EXPECT_EQ(m.Dsp()->processCode, before.processCodeA);
+        EXPECT_EQ(m.Dsp().Command(opcode, 3, 4, &m, 5.0f), 0) << opcode;
+    EXPECT_TRUE(m.Records().DspRequests().empty());
+    EXPECT_EQ(m.Dsp().Entry()->processCode, before.processCodeA);
     const ProbeIo io = Act(m, ACT_RATE_AND_BLOCK);
     EXPECT_EQ(io.number, 44100.0f);
     EXPECT_EQ(io.result, 64);
@@ -114,10 +114,10 @@ TEST(DspCommands, ShutdownDeletesTheObject) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe");
     host::ModuleInstance& witness = h.Add("tp_probe");
-    m.StartDsp();
+    m.Dsp().Start();
     EXPECT_EQ(probe::Identity(witness).liveDsp, 2);
-    EXPECT_EQ(m.DspCommand(DSPCMD_SHUTDOWN), 1);  // ASan reports any later use of the object
-    EXPECT_EQ(m.Dsp(), nullptr);
+    EXPECT_EQ(m.Dsp().Command(DSPCMD_SHUTDOWN), 1);  // ASan reports any later use of the object
+    EXPECT_EQ(m.Dsp().Entry(), nullptr);
     EXPECT_EQ(probe::Identity(witness).liveDsp, 1);
 }
 
@@ -141,15 +141,15 @@ TEST(DspCommands, ShutdownRunsOnShutdownFirst) {
 TEST(DspCommands, PatchStoreAllowedForms) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe", SCENARIO_PATCH_STORE_OK);
-    EXPECT_EQ(m.Pins().size(), 3u);
+    EXPECT_EQ(m.Pins().All().size(), 3u);
 }
 
 TEST(DspCommands, ChecksCompiledOutKeepGoing) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe_zt", SCENARIO_PATCH_STORE_BAD);
-    ASSERT_EQ(m.Pins().size(), 1u);  // the rule never changes the result
-    EXPECT_EQ(m.DspCommand(DSPCMD_NOT_EXPECTED_7), 0);
-    EXPECT_EQ(m.DspCommand(DSPCMD_NOT_EXPECTED_10), 0);
+    ASSERT_EQ(m.Pins().All().size(), 1u);  // the rule never changes the result
+    EXPECT_EQ(m.Dsp().Command(DSPCMD_NOT_EXPECTED_7), 0);
+    EXPECT_EQ(m.Dsp().Command(DSPCMD_NOT_EXPECTED_10), 0);
 }
 
 #if !defined(_WIN32)
@@ -171,10 +171,10 @@ TEST(DspCommandsDeathTest, PatchStoreOnAPlainInput) {
 TEST(DspCommandsDeathTest, UnexpectedCommands) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe");
-    EXPECT_DEATH(m.DspCommand(DSPCMD_NOT_EXPECTED_7), ContractReport("false", "SEModule_base.cpp", 99));
-    EXPECT_DEATH(m.DspCommand(DSPCMD_NOT_EXPECTED_10), ContractReport("false", "SEModule_base.cpp", 119));
+    EXPECT_DEATH(m.Dsp().Command(DSPCMD_NOT_EXPECTED_7), ContractReport("false", "SEModule_base.cpp", 99));
+    EXPECT_DEATH(m.Dsp().Command(DSPCMD_NOT_EXPECTED_10), ContractReport("false", "SEModule_base.cpp", 119));
     host::ModuleInstance& xq = h.Add("tp_probe_xq");
-    EXPECT_DEATH(xq.DspCommand(DSPCMD_NOT_EXPECTED_7), ContractReport("false", "SEModule_base.cpp", 99));
+    EXPECT_DEATH(xq.Dsp().Command(DSPCMD_NOT_EXPECTED_7), ContractReport("false", "SEModule_base.cpp", 99));
 }
 
 #endif

@@ -49,12 +49,12 @@ TEST(Entry, DescriptorForIndexZeroOnly) {
 TEST(Entry, RunsProcessThroughHost) {
     host::Host h(44100.0f, 16);
     host::ModuleInstance& m = h.Add("tp_probe");
-    m.StartDsp();
-    m.SetInput(0, 0.25);
+    m.Dsp().Start();
+    m.Dsp().SetInput(0, 0.25);
     h.Run(32);
-    ASSERT_EQ(m.Output(1).size(), 32u);
-    EXPECT_FLOAT_EQ(m.Output(1)[5], 0.5f);
-    EXPECT_GE(m.CountDsp(PROBE_REPORT), 3);
+    ASSERT_EQ(m.Records().Output(1).size(), 32u);
+    EXPECT_FLOAT_EQ(m.Records().Output(1)[5], 0.5f);
+    EXPECT_GE(m.Records().CountDsp(PROBE_REPORT), 3);
 }
 
 TEST(Entry, MakeModuleRefusesOtherIndexOrType) {
@@ -70,40 +70,40 @@ TEST(Entry, MakeModuleRefusesOtherIndexOrType) {
 TEST(Entry, DspBlockWordByWord) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe", 1234);
-    const auto* block = reinterpret_cast<const unsigned char*>(m.Dsp());
+    const auto* block = reinterpret_cast<const unsigned char*>(m.Dsp().Entry());
     const unsigned char magic[] = {0x7B, 0x50, 0x45, 0x53};
     EXPECT_EQ(std::memcmp(block, magic, 4), 0);
-    EXPECT_EQ(m.Dsp()->magic, DSP_ENTRY_MAGIC);
-    EXPECT_EQ(m.Dsp()->version, 1);
-    EXPECT_EQ(m.Dsp()->hostReserved, 1234);
+    EXPECT_EQ(m.Dsp().Entry()->magic, DSP_ENTRY_MAGIC);
+    EXPECT_EQ(m.Dsp().Entry()->version, 1);
+    EXPECT_EQ(m.Dsp().Entry()->hostReserved, 1234);
     const ProbeIdentity identity = Identity(m);
-    EXPECT_EQ(m.Dsp()->object, identity.object);
-    EXPECT_EQ(m.Dsp()->reserved, 0);
-    EXPECT_NE(m.Dsp()->dispatch, nullptr);
-    EXPECT_EQ(m.Dsp()->processCode, identity.defaultProcessCode);
-    EXPECT_NE(m.Dsp()->eventEntry, nullptr);
+    EXPECT_EQ(m.Dsp().Entry()->object, identity.object);
+    EXPECT_EQ(m.Dsp().Entry()->reserved, 0);
+    EXPECT_NE(m.Dsp().Entry()->dispatch, nullptr);
+    EXPECT_EQ(m.Dsp().Entry()->processCode, identity.defaultProcessCode);
+    EXPECT_NE(m.Dsp().Entry()->eventEntry, nullptr);
     for (int i = 32; i < 48; ++i) EXPECT_EQ(block[i], 0) << "byte " << i;
     // Every object of a library shares the framework's entry functions.
     host::ModuleInstance& other = h.Add("tp_probe");
-    EXPECT_EQ(other.Dsp()->dispatch, m.Dsp()->dispatch);
-    EXPECT_EQ(other.Dsp()->eventEntry, m.Dsp()->eventEntry);
+    EXPECT_EQ(other.Dsp().Entry()->dispatch, m.Dsp().Entry()->dispatch);
+    EXPECT_EQ(other.Dsp().Entry()->eventEntry, m.Dsp().Entry()->eventEntry);
 }
 
 TEST(Entry, GuiBlockWordByWord) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe", 1234);
-    m.CreateGui();
-    const auto* block = reinterpret_cast<const unsigned char*>(m.Gui());
+    m.Gui().Create();
+    const auto* block = reinterpret_cast<const unsigned char*>(m.Gui().Entry());
     const unsigned char magic[] = {0x4D, 0x50, 0x45, 0x53};
     EXPECT_EQ(std::memcmp(block, magic, 4), 0);
-    EXPECT_EQ(m.Gui()->version, 1);
-    EXPECT_NE(m.Gui()->dispatch, nullptr);
-    EXPECT_NE(reinterpret_cast<void*>(m.Gui()->dispatch), reinterpret_cast<void*>(m.Dsp()->dispatch));
-    EXPECT_EQ(m.Gui()->hostReserved, 1234);
-    EXPECT_EQ(m.Gui()->object, probe::ActGui(m, ACT_GUI_IDENTITY).identity.object);
+    EXPECT_EQ(m.Gui().Entry()->version, 1);
+    EXPECT_NE(m.Gui().Entry()->dispatch, nullptr);
+    EXPECT_NE(reinterpret_cast<void*>(m.Gui().Entry()->dispatch), reinterpret_cast<void*>(m.Dsp().Entry()->dispatch));
+    EXPECT_EQ(m.Gui().Entry()->hostReserved, 1234);
+    EXPECT_EQ(m.Gui().Entry()->object, probe::ActGui(m, ACT_GUI_IDENTITY).identity.object);
     for (int i = 20; i < 40; ++i) EXPECT_EQ(block[i], 0) << "byte " << i;
     // The base constructors make no request.
-    EXPECT_TRUE(m.GuiRequests().empty());
+    EXPECT_TRUE(m.Records().GuiRequests().empty());
 }
 
 TEST(Entry, ConstructorsMakeNoRequest) {
@@ -125,24 +125,24 @@ TEST(Entry, ObjectsAreIndependent) {
     host::Host h;
     host::ModuleInstance& a = h.Add("tp_probe");
     host::ModuleInstance& b = h.Add("tp_probe");
-    EXPECT_NE(a.Dsp(), b.Dsp());
-    EXPECT_NE(a.DspObject(), b.DspObject());
+    EXPECT_NE(a.Dsp().Entry(), b.Dsp().Entry());
+    EXPECT_NE(a.Dsp().Object(), b.Dsp().Object());
     EXPECT_EQ(Identity(a).liveDsp, 2);
-    a.DspCommand(DSPCMD_SAMPLE_RATE, 0, 0, nullptr, 96000.0f);
+    a.Dsp().Command(DSPCMD_SAMPLE_RATE, 0, 0, nullptr, 96000.0f);
     EXPECT_FLOAT_EQ(Act(a, ACT_RATE_AND_BLOCK).number, 96000.0f);
     EXPECT_FLOAT_EQ(Act(b, ACT_RATE_AND_BLOCK).number, 44100.0f);
-    a.ShutdownDsp();
+    a.Dsp().Shutdown();
     EXPECT_EQ(Identity(b).liveDsp, 1);
-    b.StartDsp();
-    b.SetInput(0, 0.5);
+    b.Dsp().Start();
+    b.Dsp().SetInput(0, 0.5);
     h.Run(8);
-    EXPECT_FLOAT_EQ(b.Output(1)[7], 1.0f);
+    EXPECT_FLOAT_EQ(b.Records().Output(1)[7], 1.0f);
 }
 
 TEST(Entry, NullCallbackSendsNothing) {
     host::Host h;
     host::ModuleInstance& watcher = h.Add("tp_probe");
-    watcher.ClearRecords();
+    watcher.Records().Clear();
     auto library = Open("tp_probe");
     ASSERT_TRUE(library);
     auto* block = static_cast<SEDspEntryBlock*>(library->MakeModule(0, MODULE_TYPE_DSP, nullptr, 0));
@@ -158,7 +158,7 @@ TEST(Entry, NullCallbackSendsNothing) {
     EXPECT_EQ(io.result, 0);  // no host: every request answers 0
     EXPECT_NE(block->dispatch(block, DSPCMD_PROCESS_INFO, 0, 0, nullptr, 0.0f), 0);
     EXPECT_EQ(block->dispatch(block, DSPCMD_SHUTDOWN, 0, 0, nullptr, 0.0f), 1);
-    EXPECT_TRUE(watcher.DspRequests().empty());
+    EXPECT_TRUE(watcher.Records().DspRequests().empty());
 }
 
 TEST(Entry, StaticInitialisationRuns) {
@@ -181,11 +181,11 @@ TEST_P(ProcessInfoLayout, DescribesTheStoredReference) {
     const Layout layout = GetParam();
     host::Host h;
     host::ModuleInstance& m = h.Add(layout.plugin);
-    m.StartDsp();
+    m.Dsp().Start();
     const ProbeIdentity identity = Identity(m);
     for (int variant : {VARIANT_A, VARIANT_B}) {
         Act(m, ACT_CHOOSE, variant);
-        const int32_t address = m.DspCommand(DSPCMD_PROCESS_INFO);
+        const int32_t address = m.Dsp().Command(DSPCMD_PROCESS_INFO);
         const auto* info = reinterpret_cast<const SEProcessFunctionInfo*>(static_cast<intptr_t>(address));
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->format, 1);
@@ -196,8 +196,8 @@ TEST_P(ProcessInfoLayout, DescribesTheStoredReference) {
         std::memcpy(words, info->pointerAddress, static_cast<size_t>(layout.size));
         // The first word is the plain code address the entry block carries;
         // the adjustment words are zero.
-        EXPECT_EQ(words[0], static_cast<uint32_t>(probe::Word(m.Dsp()->processCode)));
-        EXPECT_EQ(m.Dsp()->processCode, variant == VARIANT_A ? identity.processCodeA : identity.processCodeB);
+        EXPECT_EQ(words[0], static_cast<uint32_t>(probe::Word(m.Dsp().Entry()->processCode)));
+        EXPECT_EQ(m.Dsp().Entry()->processCode, variant == VARIANT_A ? identity.processCodeA : identity.processCodeB);
         for (int32_t i = 1; i < layout.size / 4; ++i) EXPECT_EQ(words[i], 0u) << "word " << i;
     }
 }
@@ -211,10 +211,10 @@ TEST(Entry, OneProcessInfoRecordPerLibrary) {
     host::Host h;
     host::ModuleInstance& a = h.Add("tp_probe");
     host::ModuleInstance& b = h.Add("tp_probe");
-    const int32_t first = a.DspCommand(DSPCMD_PROCESS_INFO);
+    const int32_t first = a.Dsp().Command(DSPCMD_PROCESS_INFO);
     const auto* info = reinterpret_cast<const SEProcessFunctionInfo*>(static_cast<intptr_t>(first));
     EXPECT_EQ(info->pointerAddress, Identity(a).processReference);
-    EXPECT_EQ(b.DspCommand(DSPCMD_PROCESS_INFO), first);
+    EXPECT_EQ(b.Dsp().Command(DSPCMD_PROCESS_INFO), first);
     EXPECT_EQ(info->pointerAddress, Identity(b).processReference);  // rewritten for the second object
 }
 
@@ -224,23 +224,23 @@ TEST(Entry, TwoLibrariesStayIndependent) {
     host::ModuleInstance& xq = h.Add("tp_probe_xq");
     host::ModuleInstance& zt = h.Add("tp_probe_zt");
     // Each library has its own framework code and its own static records.
-    const int32_t qvInfo = qv.DspCommand(DSPCMD_PROCESS_INFO);
-    const int32_t xqInfo = xq.DspCommand(DSPCMD_PROCESS_INFO);
+    const int32_t qvInfo = qv.Dsp().Command(DSPCMD_PROCESS_INFO);
+    const int32_t xqInfo = xq.Dsp().Command(DSPCMD_PROCESS_INFO);
     EXPECT_NE(qvInfo, xqInfo);
     EXPECT_EQ(reinterpret_cast<const SEProcessFunctionInfo*>(static_cast<intptr_t>(qvInfo))->pointerSize, 12);
     EXPECT_EQ(reinterpret_cast<const SEProcessFunctionInfo*>(static_cast<intptr_t>(xqInfo))->pointerSize, 8);
-    EXPECT_NE(qv.Dsp()->dispatch, xq.Dsp()->dispatch);
+    EXPECT_NE(qv.Dsp().Entry()->dispatch, xq.Dsp().Entry()->dispatch);
     EXPECT_EQ(Identity(qv).liveDsp, 1);
     EXPECT_EQ(Identity(xq).liveDsp, 1);
-    qv.CreateGui();
-    xq.CreateGui();
+    qv.Gui().Create();
+    xq.Gui().Create();
     ProbeIo pins;
     pins.a = 1;
     pins.b = 2;
     EXPECT_NE(probe::ActGui(qv, ACT_PINREF, 0, pins).words[0], probe::ActGui(xq, ACT_PINREF, 0, pins).words[0]);
     // The library built without contract checks keeps going where the others stop.
-    EXPECT_EQ(zt.DspCommand(DSPCMD_NOT_EXPECTED_7), 0);
-    EXPECT_EQ(zt.DspCommand(DSPCMD_NOT_EXPECTED_10), 0);
+    EXPECT_EQ(zt.Dsp().Command(DSPCMD_NOT_EXPECTED_7), 0);
+    EXPECT_EQ(zt.Dsp().Command(DSPCMD_NOT_EXPECTED_10), 0);
 }
 
 TEST(Describe, NamesCodesAndFlags) {

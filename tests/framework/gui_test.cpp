@@ -25,13 +25,13 @@ float FloatOfBits(int32_t bits) {
 
 // The framework's requests of the GUI object, without the probe's reports.
 std::vector<host::Request> GuiFrameworkRequests(const host::ModuleInstance& m) {
-    return probe::FrameworkRequests(m.GuiRequests());
+    return probe::FrameworkRequests(m.Records().GuiRequests());
 }
 
 TEST(GuiCommands, EachReachesItsOperation) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe");
-    m.CreateGui();
+    m.Gui().Create();
     SEDrawArea area{50, 60};
     int payload = 0;
     const struct {
@@ -56,30 +56,30 @@ TEST(GuiCommands, EachReachesItsOperation) {
         {GUICMD_LINK_NOTICE_12, 4, 0, nullptr, 0, PROBE_LINK_12, {4}},
     };
     for (const auto& c : cases) {
-        m.ClearRecords();
-        EXPECT_EQ(m.GuiCommand(c.opcode, c.index, c.value, c.pointer, FloatOfBits(c.floatBits)), 0) << c.opcode;
-        const std::vector<Call> calls = Calls(m.GuiRequests());
+        m.Records().Clear();
+        EXPECT_EQ(m.Gui().Command(c.opcode, c.index, c.value, c.pointer, FloatOfBits(c.floatBits)), 0) << c.opcode;
+        const std::vector<Call> calls = Calls(m.Records().GuiRequests());
         ASSERT_EQ(calls.size(), 1u) << c.opcode;
         EXPECT_EQ(calls[0].op, c.op);
         EXPECT_EQ(calls[0].args, c.args) << c.opcode;
     }
     for (int32_t opcode : {13, 14, 20, -1}) {
-        m.ClearRecords();
-        EXPECT_EQ(m.GuiCommand(opcode, 1, 2, &area, 3.0f), 0) << opcode;
-        EXPECT_TRUE(m.GuiRequests().empty()) << opcode;
+        m.Records().Clear();
+        EXPECT_EQ(m.Gui().Command(opcode, 1, 2, &area, 3.0f), 0) << opcode;
+        EXPECT_TRUE(m.Records().GuiRequests().empty()) << opcode;
     }
 }
 
 TEST(GuiCommands, PinChangedHandsARecordOfItsOwn) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe");
-    m.CreateGui();
+    m.Gui().Create();
     ProbeIo pins;
     pins.a = pins.b = 1;
     void* shared = ActGui(m, ACT_PINREF, 0, pins).words[0];
-    m.ClearRecords();
-    m.GuiCommand(GUICMD_PIN_CHANGED, 7);
-    const std::vector<Call> calls = Calls(m.GuiRequests(), PROBE_PIN_CHANGED);
+    m.Records().Clear();
+    m.Gui().Command(GUICMD_PIN_CHANGED, 7);
+    const std::vector<Call> calls = Calls(m.Records().GuiRequests(), PROBE_PIN_CHANGED);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].Arg(0), 7);
     EXPECT_EQ(calls[0].Arg(1), 1);  // owner: the object itself
@@ -89,24 +89,24 @@ TEST(GuiCommands, PinChangedHandsARecordOfItsOwn) {
 TEST(GuiCommands, HostPassesKeyFlagsAsRawBits) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe");
-    m.StartGui();
-    m.ClearRecords();
-    m.PointerDown(15, 40, KEY_SHIFT_FLAG | KEY_CONTROL_FLAG);
-    m.PointerMove(16, 41, KEY_CONTROL_FLAG);
-    m.PointerUp(17, 42);
-    const std::vector<Call> calls = Calls(m.GuiRequests());
+    m.Gui().Start();
+    m.Records().Clear();
+    m.Gui().PointerDown(15, 40, KEY_SHIFT_FLAG | KEY_CONTROL_FLAG);
+    m.Gui().PointerMove(16, 41, KEY_CONTROL_FLAG);
+    m.Gui().PointerUp(17, 42);
+    const std::vector<Call> calls = Calls(m.Records().GuiRequests());
     ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0].args, (std::vector<int32_t>{Word(&m.DrawArea()), 0xC, 15, 40}));
-    EXPECT_EQ(calls[1].args, (std::vector<int32_t>{Word(&m.DrawArea()), 0x8, 16, 41}));
-    EXPECT_EQ(calls[2].args, (std::vector<int32_t>{Word(&m.DrawArea()), 0, 17, 42}));
+    EXPECT_EQ(calls[0].args, (std::vector<int32_t>{Word(&m.Gui().DrawArea()), 0xC, 15, 40}));
+    EXPECT_EQ(calls[1].args, (std::vector<int32_t>{Word(&m.Gui().DrawArea()), 0x8, 16, 41}));
+    EXPECT_EQ(calls[2].args, (std::vector<int32_t>{Word(&m.Gui().DrawArea()), 0, 17, 42}));
 }
 
 TEST(GuiCommands, StartAsRestoredOrNew) {
     for (bool restored : {true, false}) {
         host::Host h;
         host::ModuleInstance& m = h.Add("tp_probe");
-        m.StartGui(restored);
-        const std::vector<Call> calls = Calls(m.GuiRequests(), PROBE_GUI_START);
+        m.Gui().Start(restored);
+        const std::vector<Call> calls = Calls(m.Records().GuiRequests(), PROBE_GUI_START);
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].Arg(0), restored ? 1 : 0);
     }
@@ -115,25 +115,25 @@ TEST(GuiCommands, StartAsRestoredOrNew) {
 TEST(GuiCommands, IdleDefaultsToZero) {
     host::Host h;
     host::ModuleInstance& plain = h.Add("tp_plain");
-    plain.StartGui();
-    EXPECT_FALSE(plain.Idle());
+    plain.Gui().Start();
+    EXPECT_FALSE(plain.Gui().Idle());
     host::ModuleInstance& m = h.Add("tp_probe");
-    m.StartGui();
-    EXPECT_FALSE(m.Idle());  // the base's answer
+    m.Gui().Start();
+    EXPECT_FALSE(m.Gui().Idle());  // the base's answer
     ActGui(m, ACT_IDLE_RESULT, 1);
-    EXPECT_TRUE(m.Idle());
+    EXPECT_TRUE(m.Gui().Idle());
 }
 
 TEST(GuiCommands, ShutdownReturnsOneAndTheObjectIsGone) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe");
-    m.StartGui();
+    m.Gui().Start();
     EXPECT_EQ(probe::Identity(m).liveGui, 1);
-    m.ClearRecords();
-    EXPECT_EQ(m.GuiCommand(GUICMD_SHUTDOWN), 1);  // ASan reports any later use of the object
-    EXPECT_EQ(m.Gui(), nullptr);
+    m.Records().Clear();
+    EXPECT_EQ(m.Gui().Command(GUICMD_SHUTDOWN), 1);  // ASan reports any later use of the object
+    EXPECT_EQ(m.Gui().Entry(), nullptr);
     EXPECT_EQ(probe::Identity(m).liveGui, 0);
-    const std::vector<Call> calls = Calls(m.GuiRequests());
+    const std::vector<Call> calls = Calls(m.Records().GuiRequests());
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].op, PROBE_GUI_SHUTDOWN);
 }
@@ -142,8 +142,8 @@ TEST(GuiPinRef, OneRecordSharedByTheLibrary) {
     host::Host h;
     host::ModuleInstance& a = h.Add("tp_probe");
     host::ModuleInstance& b = h.Add("tp_probe");
-    a.CreateGui();
-    b.CreateGui();
+    a.Gui().Create();
+    b.Gui().Create();
     ProbeIo pins;
     pins.a = 3;
     pins.b = 5;
@@ -162,7 +162,7 @@ class GuiPins : public ::testing::Test {
 protected:
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe", SCENARIO_GUI);
-    void SetUp() override { m.StartGui(); }
+    void SetUp() override { m.Gui().Start(); }
     host::Request Only(int32_t opcode) {
         std::vector<host::Request> found;
         for (const host::Request& r : GuiFrameworkRequests(m))
@@ -173,11 +173,11 @@ protected:
 };
 
 TEST_F(GuiPins, StartFromTheInitialTexts) {
-    EXPECT_EQ(m.GuiInt(GP_INT), -1);
-    EXPECT_EQ(m.GuiFloat(GP_FLOAT), 2.5f);
-    EXPECT_EQ(m.GuiInt(GP_SWITCH), 1);
-    EXPECT_EQ(m.GuiInt(GP_CHOICE), 2);
-    EXPECT_EQ(m.GuiText(GP_TEXT), "abc");
+    EXPECT_EQ(m.Pins().Int(GP_INT), -1);
+    EXPECT_EQ(m.Pins().Float(GP_FLOAT), 2.5f);
+    EXPECT_EQ(m.Pins().Int(GP_SWITCH), 1);
+    EXPECT_EQ(m.Pins().Int(GP_CHOICE), 2);
+    EXPECT_EQ(m.Pins().Text(GP_TEXT), "abc");
     EXPECT_EQ(ActGui(m, ACT_READ_INT, GP_INT).result, -1);
     EXPECT_EQ(ActGui(m, ACT_READ_FLOAT, GP_FLOAT).number, 2.5f);
     EXPECT_EQ(ActGui(m, ACT_READ_INT, GP_CHOICE).result, 2);
@@ -185,7 +185,7 @@ TEST_F(GuiPins, StartFromTheInitialTexts) {
 }
 
 TEST_F(GuiPins, WritesSendValueOrFloat) {
-    m.ClearRecords();
+    m.Records().Clear();
     ProbeIo io;
     io.f = 2.5f;
     ActGui(m, ACT_WRITE_FLOAT, GP_FLOAT, io);
@@ -193,23 +193,23 @@ TEST_F(GuiPins, WritesSendValueOrFloat) {
     EXPECT_EQ(r.index, GP_FLOAT);
     EXPECT_EQ(r.value, 0);
     EXPECT_EQ(r.number, 2.5f);
-    m.ClearRecords();
+    m.Records().Clear();
     io.a = 3;
     ActGui(m, ACT_WRITE_INT, GP_INT, io);
     r = Only(GUIREQ_SET_PIN_VALUE);
     EXPECT_EQ(r.index, GP_INT);
     EXPECT_EQ(r.value, 3);
     EXPECT_EQ(r.number, 0.0f);
-    EXPECT_EQ(m.GuiInt(GP_INT), 3);
-    EXPECT_EQ(m.GuiFloat(GP_FLOAT), 2.5f);
+    EXPECT_EQ(m.Pins().Int(GP_INT), 3);
+    EXPECT_EQ(m.Pins().Float(GP_FLOAT), 2.5f);
     io.a = 5;
     ActGui(m, ACT_WRITE_INT, GP_SWITCH, io);
     EXPECT_EQ(ActGui(m, ACT_READ_INT, GP_SWITCH).result, 1);  // a switch reads 0 or 1
 }
 
 TEST_F(GuiPins, ReadsAskForTheValueCell) {
-    m.ClearRecords();
-    m.SetGuiFloat(GP_FLOAT, -0.125f, false);
+    m.Records().Clear();
+    m.Gui().SetFloat(GP_FLOAT, -0.125f, false);
     EXPECT_EQ(ActGui(m, ACT_READ_FLOAT, GP_FLOAT).number, -0.125f);
     const host::Request r = Only(GUIREQ_GET_PIN_VALUE);
     EXPECT_EQ(r.index, GP_FLOAT);
@@ -221,17 +221,17 @@ TEST_F(GuiPins, TextsKeepEveryByte) {
     for (int c = 1; c <= 0x80; ++c) bytes += static_cast<char>(c);
     ProbeIo io;
     io.p = bytes.c_str();
-    m.ClearRecords();
+    m.Records().Clear();
     ActGui(m, ACT_WRITE_GUI_TEXT, GP_TEXT, io);
     EXPECT_EQ(Only(GUIREQ_SET_PIN_TEXT).pointer, reinterpret_cast<intptr_t>(bytes.c_str()));
-    EXPECT_EQ(m.GuiText(GP_TEXT), bytes);
+    EXPECT_EQ(m.Pins().Text(GP_TEXT), bytes);
     const ProbeIo read = ActGui(m, ACT_READ_GUI_TEXT, GP_TEXT);
     EXPECT_EQ(std::string(read.text), bytes);
 }
 
 TEST_F(GuiPins, WideTextInTwoSteps) {
-    m.SetGuiText(GP_TEXT, "Gr\xC3\xB6\xC3\x9F" "e", false);
-    m.ClearRecords();
+    m.Gui().SetText(GP_TEXT, "Gr\xC3\xB6\xC3\x9F" "e", false);
+    m.Records().Clear();
     const ProbeIo io = ActGui(m, ACT_READ_WIDE, GP_TEXT);
     EXPECT_EQ(std::u16string(io.wide), u"Gr\u00F6\u00DFe");
     std::vector<host::Request> asked;
@@ -249,15 +249,15 @@ TEST_F(GuiPins, WideTextInTwoSteps) {
 // Bytes that are not UTF-8 read as one replacement character each, the
 // platform codec's one rule.
 TEST_F(GuiPins, WideTextOfBytesThatAreNotUtf8) {
-    m.SetGuiText(GP_TEXT, "a\xE9z\xC3", false);
+    m.Gui().SetText(GP_TEXT, "a\xE9z\xC3", false);
     const ProbeIo io = ActGui(m, ACT_READ_WIDE, GP_TEXT);
     EXPECT_EQ(std::u16string(io.wide), u"a\uFFFDz\uFFFD");
 }
 
 TEST_F(GuiPins, ConnectionAsTheHostReportsIt) {
     EXPECT_EQ(ActGui(m, ACT_GUI_CONNECTED, GP_INT).result, 1);
-    m.SetGuiConnected(GP_INT, false);
-    m.ClearRecords();
+    m.Gui().SetConnected(GP_INT, false);
+    m.Records().Clear();
     EXPECT_EQ(ActGui(m, ACT_GUI_CONNECTED, GP_INT).result, 0);
     EXPECT_EQ(Only(GUIREQ_PIN_CONNECTED).index, GP_INT);
 }
@@ -271,43 +271,43 @@ std::vector<int32_t> Ops(const std::vector<Call>& calls) {
 }
 
 TEST_F(GuiPins, AnEchoInsideTheWriteReachesTheGuardedHandler) {
-    m.ClearRecords();
+    m.Records().Clear();
     ProbeIo io;
     io.a = 9;
     ActGui(m, ACT_GUARDED_WRITE_INT, GP_INT, io);
-    EXPECT_EQ(Ops(Calls(m.GuiRequests())), (std::vector<int32_t>{PROBE_WRITE_BEGIN, -2, PROBE_WRITE_END}));
-    EXPECT_EQ(m.GuiInt(GP_INT), 9);
+    EXPECT_EQ(Ops(Calls(m.Records().GuiRequests())), (std::vector<int32_t>{PROBE_WRITE_BEGIN, -2, PROBE_WRITE_END}));
+    EXPECT_EQ(m.Pins().Int(GP_INT), 9);
 }
 
 TEST_F(GuiPins, QueuedEchoArrivesWhenPumped) {
-    m.SetEchoMode(host::EchoMode::Queued);
-    m.ClearRecords();
+    m.Gui().SetEchoMode(host::EchoMode::Queued);
+    m.Records().Clear();
     ProbeIo io;
     io.a = 9;
     ActGui(m, ACT_GUARDED_WRITE_INT, GP_INT, io);
-    EXPECT_EQ(Ops(Calls(m.GuiRequests())), (std::vector<int32_t>{PROBE_WRITE_BEGIN, PROBE_WRITE_END}));
-    m.PumpGui();
-    EXPECT_EQ(Ops(Calls(m.GuiRequests())), (std::vector<int32_t>{PROBE_WRITE_BEGIN, PROBE_WRITE_END, -1}));
+    EXPECT_EQ(Ops(Calls(m.Records().GuiRequests())), (std::vector<int32_t>{PROBE_WRITE_BEGIN, PROBE_WRITE_END}));
+    m.Gui().Pump();
+    EXPECT_EQ(Ops(Calls(m.Records().GuiRequests())), (std::vector<int32_t>{PROBE_WRITE_BEGIN, PROBE_WRITE_END, -1}));
 }
 
 TEST_F(GuiPins, NoEcho) {
-    m.SetEchoMode(host::EchoMode::None);
-    m.ClearRecords();
+    m.Gui().SetEchoMode(host::EchoMode::None);
+    m.Records().Clear();
     ProbeIo io;
     io.a = 9;
     ActGui(m, ACT_GUARDED_WRITE_INT, GP_INT, io);
-    m.PumpGui();
-    EXPECT_EQ(Ops(Calls(m.GuiRequests())), (std::vector<int32_t>{PROBE_WRITE_BEGIN, PROBE_WRITE_END}));
-    EXPECT_EQ(m.GuiInt(GP_INT), 9);
+    m.Gui().Pump();
+    EXPECT_EQ(Ops(Calls(m.Records().GuiRequests())), (std::vector<int32_t>{PROBE_WRITE_BEGIN, PROBE_WRITE_END}));
+    EXPECT_EQ(m.Pins().Int(GP_INT), 9);
 }
 
 TEST_F(GuiPins, LateEchoArrivesAsSoonAsTheCallReturns) {
-    m.SetEchoMode(host::EchoMode::Late);
-    m.ClearRecords();
+    m.Gui().SetEchoMode(host::EchoMode::Late);
+    m.Records().Clear();
     ProbeIo io;
     io.a = 9;
     ActGui(m, ACT_GUARDED_WRITE_INT, GP_INT, io);
-    EXPECT_EQ(Ops(Calls(m.GuiRequests())), (std::vector<int32_t>{PROBE_WRITE_BEGIN, PROBE_WRITE_END, -1}));
+    EXPECT_EQ(Ops(Calls(m.Records().GuiRequests())), (std::vector<int32_t>{PROBE_WRITE_BEGIN, PROBE_WRITE_END, -1}));
 }
 
 // A write made while a report is handled is reported after that handler
@@ -325,18 +325,18 @@ TEST_F(GuiPins, WritesWhileDeliveringAreQueuedBehind) {
          {-1, PROBE_WRITE_BEGIN, -1, PROBE_WRITE_BEGIN, -1, PROBE_WRITE_END, PROBE_WRITE_END}},
     };
     for (const auto& c : cases) {
-        m.SetEchoMode(c.mode);
+        m.Gui().SetEchoMode(c.mode);
         ProbeIo io;
         io.a = 2;
         ActGui(m, ACT_ANSWER_NOTICES, GP_INT, io);
-        m.ClearRecords();
-        const int32_t before = m.EchoesDelivered();
+        m.Records().Clear();
+        const int32_t before = m.Gui().EchoesDelivered();
         io.a = 9;
         ActGui(m, ACT_WRITE_INT, GP_INT, io);
-        m.PumpGui();
-        EXPECT_EQ(Ops(Calls(m.GuiRequests())), c.ops) << static_cast<int>(c.mode);
-        EXPECT_EQ(m.EchoesDelivered() - before, 3) << static_cast<int>(c.mode);
-        EXPECT_EQ(m.GuiInt(GP_INT), 0);
+        m.Gui().Pump();
+        EXPECT_EQ(Ops(Calls(m.Records().GuiRequests())), c.ops) << static_cast<int>(c.mode);
+        EXPECT_EQ(m.Gui().EchoesDelivered() - before, 3) << static_cast<int>(c.mode);
+        EXPECT_EQ(m.Pins().Int(GP_INT), 0);
     }
 }
 
@@ -345,11 +345,11 @@ TEST_F(GuiPins, WritesWhileDeliveringAreQueuedBehind) {
 TEST_F(GuiPins, EveryWriteIsReportedUnlessOnlyChangesAre) {
     for (bool unchanged : {true, false}) {
         for (host::EchoMode mode : {host::EchoMode::Late, host::EchoMode::Queued, host::EchoMode::Immediate}) {
-            m.SetEchoMode(mode);
-            m.SetEchoUnchanged(unchanged);
-            m.SetGuiInt(GP_INT, 0, false);
-            m.SetGuiText(GP_TEXT, "", false);
-            m.ClearRecords();
+            m.Gui().SetEchoMode(mode);
+            m.Gui().SetEchoUnchanged(unchanged);
+            m.Gui().SetInt(GP_INT, 0, false);
+            m.Gui().SetText(GP_TEXT, "", false);
+            m.Records().Clear();
             ProbeIo io;
             io.a = 5;
             ActGui(m, ACT_WRITE_INT, GP_INT, io);
@@ -357,8 +357,8 @@ TEST_F(GuiPins, EveryWriteIsReportedUnlessOnlyChangesAre) {
             io.p = "t";
             ActGui(m, ACT_WRITE_GUI_TEXT, GP_TEXT, io);
             ActGui(m, ACT_WRITE_GUI_TEXT, GP_TEXT, io);
-            m.PumpGui();
-            const std::vector<Call> notices = Calls(m.GuiRequests(), PROBE_PIN_CHANGED);
+            m.Gui().Pump();
+            const std::vector<Call> notices = Calls(m.Records().GuiRequests(), PROBE_PIN_CHANGED);
             std::vector<int32_t> pins;
             for (const Call& call : notices) pins.push_back(call.Arg(0));
             const std::vector<int32_t> expected =
@@ -372,24 +372,24 @@ TEST_F(GuiPins, EveryWriteIsReportedUnlessOnlyChangesAre) {
 // instead of hanging it.
 TEST_F(GuiPins, EndlessReportsAreCutOff) {
     for (host::EchoMode mode : {host::EchoMode::Late, host::EchoMode::Immediate}) {
-        m.SetEchoMode(mode);
+        m.Gui().SetEchoMode(mode);
         ProbeIo io;
         io.a = host::kMaxEchoRun + 10;
         ActGui(m, ACT_ANSWER_NOTICES, GP_INT, io);
-        const int32_t runaways = m.EchoRunaways();
+        const int32_t runaways = m.Gui().EchoRunaways();
         io.a = 9;
         ActGui(m, ACT_WRITE_INT, GP_INT, io);
-        EXPECT_EQ(m.EchoRunaways(), runaways + 1) << static_cast<int>(mode);
+        EXPECT_EQ(m.Gui().EchoRunaways(), runaways + 1) << static_cast<int>(mode);
         io.a = 0;
         ActGui(m, ACT_ANSWER_NOTICES, GP_INT, io);
-        m.ClearRecords();
+        m.Records().Clear();
     }
 }
 
 TEST_F(GuiPins, AChangeFromOutsideIsNotified) {
-    m.ClearRecords();
-    m.SetGuiInt(GP_INT, 12);
-    const std::vector<Call> calls = Calls(m.GuiRequests(), PROBE_PIN_CHANGED);
+    m.Records().Clear();
+    m.Gui().SetInt(GP_INT, 12);
+    const std::vector<Call> calls = Calls(m.Records().GuiRequests(), PROBE_PIN_CHANGED);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].Arg(0), GP_INT);
     EXPECT_EQ(calls[0].Arg(3), 0);
@@ -399,13 +399,13 @@ TEST_F(GuiPins, AChangeFromOutsideIsNotified) {
 // ---- pins both sides handle
 
 TEST_F(GuiPins, SharedPinsStayInStep) {
-    m.StartDsp();
+    m.Dsp().Start();
     h.Run(0);
-    EXPECT_EQ(m.Variable<int32_t>(0), 4);
-    EXPECT_EQ(m.Variable<float>(2), 1.5f);
-    ASSERT_NE(m.Variable<char*>(1), nullptr);
-    EXPECT_STREQ(m.Variable<char*>(1), "patch");
-    m.ClearRecords();
+    EXPECT_EQ(m.Pins().Variable<int32_t>(0), 4);
+    EXPECT_EQ(m.Pins().Variable<float>(2), 1.5f);
+    ASSERT_NE(m.Pins().Variable<char*>(1), nullptr);
+    EXPECT_STREQ(m.Pins().Variable<char*>(1), "patch");
+    m.Records().Clear();
     // GUI to DSP.
     ProbeIo io;
     io.a = 11;
@@ -415,29 +415,29 @@ TEST_F(GuiPins, SharedPinsStayInStep) {
     io.p = "new text";
     ActGui(m, ACT_WRITE_GUI_TEXT, GP_SHARED_TEXT, io);
     h.Run(0);
-    EXPECT_EQ(m.Variable<int32_t>(0), 11);
-    EXPECT_EQ(m.Variable<float>(2), 0.75f);
-    EXPECT_STREQ(m.Variable<char*>(1), "new text");
+    EXPECT_EQ(m.Pins().Variable<int32_t>(0), 11);
+    EXPECT_EQ(m.Pins().Variable<float>(2), 0.75f);
+    EXPECT_STREQ(m.Pins().Variable<char*>(1), "new text");
     std::vector<int32_t> slots;
-    for (const Call& call : Calls(m.DspRequests(), PROBE_PIN_STATUS)) {
+    for (const Call& call : Calls(m.Records().DspRequests(), PROBE_PIN_STATUS)) {
         slots.push_back(call.Arg(0));
         EXPECT_EQ(call.Arg(1), PS_ONE_CHANGE);
     }
     EXPECT_EQ(slots, (std::vector<int32_t>{0, 2, 1}));
     // DSP side to GUI.
-    m.ClearRecords();
-    m.SetInput(0, 21);
+    m.Records().Clear();
+    m.Dsp().SetInput(0, 21);
     h.Run(0);
-    EXPECT_EQ(m.GuiInt(GP_SHARED_INT), 21);
+    EXPECT_EQ(m.Pins().Int(GP_SHARED_INT), 21);
     EXPECT_EQ(ActGui(m, ACT_READ_INT, GP_SHARED_INT).result, 21);
-    const std::vector<Call> changed = Calls(m.GuiRequests(), PROBE_PIN_CHANGED);
+    const std::vector<Call> changed = Calls(m.Records().GuiRequests(), PROBE_PIN_CHANGED);
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_EQ(changed[0].Arg(0), GP_SHARED_INT);
 }
 
 TEST_F(GuiPins, MessagesToTheDspObject) {
-    m.StartDsp();
-    m.ClearRecords();
+    m.Dsp().Start();
+    m.Records().Clear();
     // Value, index and pointer arrive in that order; a pointer with a byte
     // count in index reaches the DSP side as the host's copy of those bytes.
     const char payload[] = "ab";
@@ -445,7 +445,7 @@ TEST_F(GuiPins, MessagesToTheDspObject) {
     io.a = 2;
     io.p = const_cast<char*>(payload);
     ActGui(m, ACT_SEND_TO_DSP, 5, io);
-    std::vector<Call> calls = Calls(m.DspRequests(), PROBE_GUI_MESSAGE);
+    std::vector<Call> calls = Calls(m.Records().DspRequests(), PROBE_GUI_MESSAGE);
     ASSERT_EQ(calls.size(), 1u);
     ASSERT_EQ(calls[0].args.size(), 3u);
     EXPECT_EQ(calls[0].args[0], 5);
@@ -457,9 +457,9 @@ TEST_F(GuiPins, MessagesToTheDspObject) {
     int marker = 0;
     io.a = 0;
     io.p = &marker;
-    m.ClearRecords();
+    m.Records().Clear();
     ActGui(m, ACT_SEND_TO_DSP, 7, io);
-    calls = Calls(m.DspRequests(), PROBE_GUI_MESSAGE);
+    calls = Calls(m.Records().DspRequests(), PROBE_GUI_MESSAGE);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].args, (std::vector<int32_t>{7, 0, Word(&marker)}));
 }
@@ -467,54 +467,54 @@ TEST_F(GuiPins, MessagesToTheDspObject) {
 // ---- panel, redraws, capture, idle ticks
 
 TEST_F(GuiPins, PanelSizeAndWindowOptionFromTheConstructor) {
-    EXPECT_EQ(m.PanelWidth(), kProbeGuiWidth);
-    EXPECT_EQ(m.PanelHeight(), kProbeGuiHeight);
-    EXPECT_EQ(m.WindowOption(), 1);
-    EXPECT_EQ(m.DrawArea().width, kProbeGuiWidth);
-    ASSERT_GE(m.GuiRequests().size(), 2u);
-    EXPECT_EQ(m.GuiRequests()[0].opcode, GUIREQ_SET_SIZE);
-    EXPECT_EQ(m.GuiRequests()[1].opcode, GUIREQ_WINDOW_OPTION);
+    EXPECT_EQ(m.Gui().PanelWidth(), kProbeGuiWidth);
+    EXPECT_EQ(m.Gui().PanelHeight(), kProbeGuiHeight);
+    EXPECT_EQ(m.Gui().WindowOption(), 1);
+    EXPECT_EQ(m.Gui().DrawArea().width, kProbeGuiWidth);
+    ASSERT_GE(m.Records().GuiRequests().size(), 2u);
+    EXPECT_EQ(m.Records().GuiRequests()[0].opcode, GUIREQ_SET_SIZE);
+    EXPECT_EQ(m.Records().GuiRequests()[1].opcode, GUIREQ_WINDOW_OPTION);
 }
 
 TEST_F(GuiPins, RedrawRequestsAreCounted) {
-    m.ResetRedrawRequests();
+    m.Gui().ResetRedrawRequests();
     for (int i = 0; i < 3; ++i) ActGui(m, ACT_REDRAW);
-    EXPECT_EQ(m.RedrawRequests(), 3);
+    EXPECT_EQ(m.Gui().RedrawRequests(), 3);
 }
 
 TEST_F(GuiPins, OneObjectHoldsTheMouse) {
     host::ModuleInstance& other = h.Add("tp_probe");
-    other.StartGui();
+    other.Gui().Start();
     ProbeIo io;
-    io.p = &m.DrawArea();
+    io.p = &m.Gui().DrawArea();
     EXPECT_EQ(ActGui(m, ACT_IS_CAPTURED, 0, io).result, 0);
     ActGui(m, ACT_CAPTURE, 0, io);
-    EXPECT_TRUE(m.MouseCaptured());
+    EXPECT_TRUE(m.Gui().MouseCaptured());
     EXPECT_EQ(ActGui(m, ACT_IS_CAPTURED, 0, io).result, 1);
     EXPECT_EQ(ActGui(other, ACT_IS_CAPTURED, 0, io).result, 0);
     ActGui(other, ACT_CAPTURE, 0, io);
-    EXPECT_FALSE(m.MouseCaptured());
-    EXPECT_TRUE(other.MouseCaptured());
+    EXPECT_FALSE(m.Gui().MouseCaptured());
+    EXPECT_TRUE(other.Gui().MouseCaptured());
     ActGui(m, ACT_RELEASE, 0, io);  // not the holder: changes nothing
-    EXPECT_TRUE(other.MouseCaptured());
+    EXPECT_TRUE(other.Gui().MouseCaptured());
     ActGui(other, ACT_RELEASE, 0, io);
-    EXPECT_FALSE(other.MouseCaptured());
+    EXPECT_FALSE(other.Gui().MouseCaptured());
     for (const host::Request& r : GuiFrameworkRequests(m)) {
         if (r.opcode == GUIREQ_CAPTURE_MOUSE || r.opcode == GUIREQ_RELEASE_MOUSE || r.opcode == GUIREQ_IS_MOUSE_CAPTURED) {
-            EXPECT_EQ(r.pointer, reinterpret_cast<intptr_t>(&m.DrawArea()));
+            EXPECT_EQ(r.pointer, reinterpret_cast<intptr_t>(&m.Gui().DrawArea()));
         }
     }
 }
 
 TEST_F(GuiPins, IdleTicksOnlyWhileTurnedOn) {
-    m.ClearRecords();
-    EXPECT_EQ(m.RunIdleTicks(3), 0);
+    m.Records().Clear();
+    EXPECT_EQ(m.Gui().RunIdleTicks(3), 0);
     ActGui(m, ACT_IDLE_TICKS, 1);
-    EXPECT_TRUE(m.IdleTicksOn());
-    EXPECT_EQ(m.RunIdleTicks(3), 3);
+    EXPECT_TRUE(m.Gui().IdleTicksOn());
+    EXPECT_EQ(m.Gui().RunIdleTicks(3), 3);
     ActGui(m, ACT_IDLE_TICKS, 0);
-    EXPECT_EQ(m.RunIdleTicks(3), 0);
-    EXPECT_EQ(Calls(m.GuiRequests(), PROBE_IDLE).size(), 3u);
+    EXPECT_EQ(m.Gui().RunIdleTicks(3), 0);
+    EXPECT_EQ(Calls(m.Records().GuiRequests(), PROBE_IDLE).size(), 3u);
 }
 
 TEST_F(GuiPins, Reserved8PassesItsArguments) {
@@ -522,7 +522,7 @@ TEST_F(GuiPins, Reserved8PassesItsArguments) {
     ProbeIo io;
     io.a = 4;
     io.p = &payload;
-    m.ClearRecords();
+    m.Records().Clear();
     ActGui(m, ACT_RESERVED_8, 6, io);
     const host::Request r = Only(GUIREQ_RESERVED_8);
     EXPECT_EQ(r.index, 4);
@@ -534,7 +534,7 @@ TEST_F(GuiPins, ChoiceListReplaced) {
     ProbeIo io;
     io.p = "OFF=-1,Solid,Gap 1, Gap 2";
     ActGui(m, ACT_SET_CHOICE_LIST, GP_CHOICE, io);
-    EXPECT_EQ(m.ChoiceList(GP_CHOICE), "OFF=-1,Solid,Gap 1, Gap 2");
+    EXPECT_EQ(m.Pins().ChoiceList(GP_CHOICE), "OFF=-1,Solid,Gap 1, Gap 2");
 }
 
 TEST_F(GuiPins, FullPathBehindTheDefaultFolder) {
@@ -542,7 +542,7 @@ TEST_F(GuiPins, FullPathBehindTheDefaultFolder) {
     ProbeIo io;
     const std::u16string name = u"dummy.txt";
     std::memcpy(io.wide, name.c_str(), (name.size() + 1) * sizeof(char16_t));
-    m.GuiCommand(PROBE_COMMAND, ACT_FULL_PATH, 0, &io);
+    m.Gui().Command(PROBE_COMMAND, ACT_FULL_PATH, 0, &io);
     EXPECT_EQ(std::u16string(io.wide), u"C:\\patches\\dummy.txt");
 }
 

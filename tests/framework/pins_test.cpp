@@ -18,18 +18,18 @@ using probe::Slot;
 // Starts a probe scenario with a slot count (-1: the host's default) and
 // returns the pin indices the set-up asked for.
 std::vector<int32_t> StartAndListQueries(host::ModuleInstance& m, int32_t slotCount = -1) {
-    if (slotCount >= 0) m.SetSlotCount(slotCount);
-    m.ClearRecords();
-    m.StartDsp(false);
+    if (slotCount >= 0) m.Pins().SetSlotCount(slotCount);
+    m.Records().Clear();
+    m.Dsp().Start(false);
     std::vector<int32_t> asked;
-    for (const Call& call : Calls(m.DspRequests(), PROBE_DESCRIBE)) asked.push_back(call.Arg(0));
+    for (const Call& call : Calls(m.Records().DspRequests(), PROBE_DESCRIBE)) asked.push_back(call.Arg(0));
     return asked;
 }
 
 TEST(PinSetUp, DspPinsBeforeGuiPinsKeepTheirIndices) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe", SCENARIO_DSP_THEN_GUI);
-    ASSERT_EQ(m.SlotCount(), 5);
+    ASSERT_EQ(m.Pins().SlotCount(), 5);
     EXPECT_EQ(StartAndListQueries(m), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 4}));
     for (int32_t slot = 0; slot < 5; ++slot) {
         const ProbeSlot s = Slot(m, slot);
@@ -43,7 +43,7 @@ TEST(PinSetUp, DspPinsBeforeGuiPinsKeepTheirIndices) {
 TEST(PinSetUp, GuiPinsAmongDspPinsAreSkipped) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe", SCENARIO_MIXED);
-    ASSERT_EQ(m.SlotCount(), 4);
+    ASSERT_EQ(m.Pins().SlotCount(), 4);
     EXPECT_EQ(StartAndListQueries(m), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 4}));
     // Pin 2 (0x400) gets no slot, pin 3 takes slot 2, pin 4 (0x8400) slot 3.
     const int32_t types[] = {DT_FLOAT32, DT_INT32, DT_SWITCH, DT_FLOAT32};
@@ -52,10 +52,10 @@ TEST(PinSetUp, GuiPinsAmongDspPinsAreSkipped) {
         EXPECT_EQ(Slot(m, slot).index, slot);
         EXPECT_EQ(Slot(m, slot).datatype, types[slot]) << slot;
     }
-    EXPECT_EQ(m.Pin(2).slot, -1);
-    EXPECT_EQ(m.Pin(3).slot, 2);
-    EXPECT_EQ(m.Pin(4).slot, 3);
-    EXPECT_EQ(m.Pin(5).slot, -1);
+    EXPECT_EQ(m.Pins().Info(2).slot, -1);
+    EXPECT_EQ(m.Pins().Info(3).slot, 2);
+    EXPECT_EQ(m.Pins().Info(4).slot, 3);
+    EXPECT_EQ(m.Pins().Info(5).slot, -1);
 }
 
 TEST(PinSetUp, MoreDescriptionsThanSlots) {
@@ -71,7 +71,7 @@ TEST(PinSetUp, NoSlotsNoArray) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe");
     EXPECT_EQ(StartAndListQueries(m, 0), (std::vector<int32_t>{0, -1}));
-    EXPECT_EQ(Calls(m.DspRequests(), PROBE_ON_START).size(), 1u);
+    EXPECT_EQ(Calls(m.Records().DspRequests(), PROBE_ON_START).size(), 1u);
 }
 
 TEST(PinSetUp, RepeatToFillWithAnAudioPin) {
@@ -85,12 +85,12 @@ TEST(PinSetUp, RepeatToFillWithAnAudioPin) {
         EXPECT_EQ(s.datatype, DT_FSAMPLE);
         EXPECT_EQ(s.variableIsOwnStorage, 1);
         // The own storage holds the buffer the host gave for this slot.
-        EXPECT_NE(m.Buffer(slot), nullptr);
-        EXPECT_EQ(s.ownStorageBits, static_cast<uint32_t>(probe::Word(m.Buffer(slot)))) << slot;
+        EXPECT_NE(m.Dsp().Buffer(slot), nullptr);
+        EXPECT_EQ(s.ownStorageBits, static_cast<uint32_t>(probe::Word(m.Dsp().Buffer(slot)))) << slot;
     }
-    EXPECT_NE(m.Buffer(4), m.Buffer(5));
+    EXPECT_NE(m.Dsp().Buffer(4), m.Dsp().Buffer(5));
     int32_t asked = 0;
-    for (const host::Request& r : m.DspRequests())
+    for (const host::Request& r : m.Records().DspRequests())
         if (r.opcode == DSPREQ_PIN_BUFFER && r.index == 5) ++asked;
     EXPECT_EQ(asked, 1);
 }
@@ -99,7 +99,7 @@ TEST(PinSetUp, RepeatToFillWithAFloatPin) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe", SCENARIO_REPEAT_FLOAT);
     StartAndListQueries(m, 7);
-    EXPECT_EQ(Slot(m, 4).variable, m.Pin(4).variable);  // the module's own member
+    EXPECT_EQ(Slot(m, 4).variable, m.Pins().Info(4).variable);  // the module's own member
     for (int32_t slot : {5, 6}) {
         const ProbeSlot s = Slot(m, slot);
         EXPECT_EQ(s.bound, 1);
@@ -120,7 +120,7 @@ TEST(PinSetUp, RepeatFlagOnALastGuiPinFillsNothing) {
 TEST(PinSetUp, OwnStoragePerDataType) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe", SCENARIO_STORAGE);
-    m.StartDsp(false);
+    m.Dsp().Start(false);
     for (int32_t slot : {ST_CHOICE, ST_SWITCH, ST_FLOAT, ST_INT}) {
         const ProbeSlot s = Slot(m, slot);
         EXPECT_EQ(s.variableIsOwnStorage, 1) << slot;
@@ -128,23 +128,23 @@ TEST(PinSetUp, OwnStoragePerDataType) {
     }
     const ProbeSlot audio = Slot(m, ST_FSAMPLE);
     EXPECT_EQ(audio.variableIsOwnStorage, 1);
-    EXPECT_EQ(audio.ownStorageBits, static_cast<uint32_t>(probe::Word(m.Buffer(ST_FSAMPLE))));
+    EXPECT_EQ(audio.ownStorageBits, static_cast<uint32_t>(probe::Word(m.Dsp().Buffer(ST_FSAMPLE))));
     EXPECT_EQ(Slot(m, ST_STRING).variable, nullptr);
     // With a variable: the module's member, own storage unused and 0.
     for (int32_t slot : {ST_VAR_CHOICE, ST_VAR_SWITCH, ST_VAR_FSAMPLE, ST_VAR_FLOAT, ST_VAR_INT, ST_PATCH_TEXT,
                          ST_OUT_INT, ST_OUT_FSAMPLE}) {
         const ProbeSlot s = Slot(m, slot);
-        EXPECT_EQ(s.variable, m.Pin(slot).variable) << slot;
+        EXPECT_EQ(s.variable, m.Pins().Info(slot).variable) << slot;
         EXPECT_EQ(s.variableIsOwnStorage, 0) << slot;
         EXPECT_EQ(s.ownStorageBits, 0u) << slot;
     }
     // The host wrote the initial values before the start.
-    EXPECT_EQ(m.Variable<int16_t>(ST_VAR_CHOICE), 1);
-    EXPECT_EQ(m.Variable<uint8_t>(ST_VAR_SWITCH), 1);
-    EXPECT_EQ(m.Variable<float>(ST_VAR_FLOAT), 2.5f);
-    EXPECT_EQ(m.Variable<int32_t>(ST_VAR_INT), -3);
-    EXPECT_EQ(m.Variable<float*>(ST_VAR_FSAMPLE)[0], 0.5f);  // 5 V
-    EXPECT_EQ(m.Variable<char*>(ST_PATCH_TEXT), nullptr);      // no text yet
+    EXPECT_EQ(m.Pins().Variable<int16_t>(ST_VAR_CHOICE), 1);
+    EXPECT_EQ(m.Pins().Variable<uint8_t>(ST_VAR_SWITCH), 1);
+    EXPECT_EQ(m.Pins().Variable<float>(ST_VAR_FLOAT), 2.5f);
+    EXPECT_EQ(m.Pins().Variable<int32_t>(ST_VAR_INT), -3);
+    EXPECT_EQ(m.Pins().Variable<float*>(ST_VAR_FSAMPLE)[0], 0.5f);  // 5 V
+    EXPECT_EQ(m.Pins().Variable<char*>(ST_PATCH_TEXT), nullptr);      // no text yet
 }
 
 // ---- statuses
@@ -152,23 +152,23 @@ TEST(PinSetUp, OwnStoragePerDataType) {
 TEST(Pins, StatusSequenceSeenByTheHandler) {
     host::Host h(44100.0f, 16);
     host::ModuleInstance& m = h.Add("tp_probe", SCENARIO_STORAGE);
-    m.StartDsp();
+    m.Dsp().Start();
     h.Run(0);
     // One static status per input at the start, none for the outputs.
-    std::vector<Call> starts = Calls(m.DspRequests(), PROBE_PIN_STATUS);
+    std::vector<Call> starts = Calls(m.Records().DspRequests(), PROBE_PIN_STATUS);
     ASSERT_EQ(starts.size(), static_cast<size_t>(ST_OUT_INT));
     for (const Call& call : starts) EXPECT_EQ(call.Arg(1), PS_STATIC);
-    m.ClearRecords();
-    m.SetInputAt(3, ST_VAR_INT, 7, PS_ONE_CHANGE);
-    m.SetInputAt(5, ST_VAR_INT, 8, PS_STREAMING);
-    m.SetInputAt(9, ST_VAR_INT, 9, PS_STATIC);
+    m.Records().Clear();
+    m.Dsp().SetInputAt(3, ST_VAR_INT, 7, PS_ONE_CHANGE);
+    m.Dsp().SetInputAt(5, ST_VAR_INT, 8, PS_STREAMING);
+    m.Dsp().SetInputAt(9, ST_VAR_INT, 9, PS_STATIC);
     h.Run(4);
     EXPECT_EQ(Slot(m, ST_VAR_INT).status, PS_STATIC);  // the one change is over
     h.Run(2);
     EXPECT_EQ(Slot(m, ST_VAR_INT).status, PS_STREAMING);
     h.Run(10);
     EXPECT_EQ(Slot(m, ST_VAR_INT).status, PS_STATIC);
-    const std::vector<Call> seen = Calls(m.DspRequests(), PROBE_PIN_STATUS);
+    const std::vector<Call> seen = Calls(m.Records().DspRequests(), PROBE_PIN_STATUS);
     ASSERT_EQ(seen.size(), 3u);
     const int32_t expected[3][4] = {{ST_VAR_INT, PS_ONE_CHANGE, 3, 7}, {ST_VAR_INT, PS_STREAMING, 5, 8},
                                     {ST_VAR_INT, PS_STATIC, 9, 9}};
@@ -179,16 +179,16 @@ TEST(Pins, StatusSequenceSeenByTheHandler) {
 TEST(Pins, EventsOfOneClockArriveInTheOrderSet) {
     host::Host h(44100.0f, 16);
     host::ModuleInstance& m = h.Add("tp_probe", SCENARIO_STORAGE);
-    m.StartDsp();
+    m.Dsp().Start();
     h.Run(0);
-    m.ClearRecords();
-    m.SetInputAt(5, ST_VAR_INT, 1);
-    m.SetInputAt(5, ST_VAR_FLOAT, 2);
-    m.SetInputAt(5, ST_CHOICE, 3);
-    m.SetInputAt(4, ST_SWITCH, 1);
+    m.Records().Clear();
+    m.Dsp().SetInputAt(5, ST_VAR_INT, 1);
+    m.Dsp().SetInputAt(5, ST_VAR_FLOAT, 2);
+    m.Dsp().SetInputAt(5, ST_CHOICE, 3);
+    m.Dsp().SetInputAt(4, ST_SWITCH, 1);
     h.Run(16);
     std::vector<int32_t> slots;
-    for (const Call& call : Calls(m.DspRequests(), PROBE_PIN_STATUS)) slots.push_back(call.Arg(0));
+    for (const Call& call : Calls(m.Records().DspRequests(), PROBE_PIN_STATUS)) slots.push_back(call.Arg(0));
     EXPECT_EQ(slots, (std::vector<int32_t>{ST_SWITCH, ST_VAR_INT, ST_VAR_FLOAT, ST_CHOICE}));
 }
 
@@ -196,13 +196,13 @@ TEST(Pins, CurrentSampleAtAnOffsetIntoTheBuffer) {
     host::Host h(44100.0f, 64);
     h.SetClock(1000);
     host::ModuleInstance& m = h.Add("tp_probe", SCENARIO_STORAGE);
-    m.StartDsp();
+    m.Dsp().Start();
     h.Run(0);
-    m.ClearRecords();
-    m.SetStreamAt(1010, ST_VAR_FSAMPLE, [](uint32_t clock) { return static_cast<float>(clock); });
-    m.SetInputAt(1020, ST_FSAMPLE, 0.25);  // a pin with own storage
+    m.Records().Clear();
+    m.Dsp().SetStreamAt(1010, ST_VAR_FSAMPLE, [](uint32_t clock) { return static_cast<float>(clock); });
+    m.Dsp().SetInputAt(1020, ST_FSAMPLE, 0.25);  // a pin with own storage
     h.Run(64);
-    const std::vector<Call> seen = Calls(m.DspRequests(), PROBE_PIN_STATUS);
+    const std::vector<Call> seen = Calls(m.Records().DspRequests(), PROBE_PIN_STATUS);
     ASSERT_EQ(seen.size(), 2u);
     float value;
     std::memcpy(&value, &seen[0].args[3], sizeof value);
@@ -210,7 +210,7 @@ TEST(Pins, CurrentSampleAtAnOffsetIntoTheBuffer) {
     std::memcpy(&value, &seen[1].args[3], sizeof value);
     EXPECT_EQ(value, 0.25f);
     // Buffer clock first, then the current clock.
-    const std::vector<host::Request> log = probe::FrameworkRequests(m.DspRequests());
+    const std::vector<host::Request> log = probe::FrameworkRequests(m.Records().DspRequests());
     size_t first = 0;
     while (first < log.size() && log[first].opcode != DSPREQ_PIN_BUFFER_CLOCK) ++first;
     ASSERT_LT(first + 1, log.size());
@@ -221,20 +221,20 @@ TEST(Pins, CurrentSampleAtAnOffsetIntoTheBuffer) {
 TEST(Pins, ConnectionAsTheHostReportsIt) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe", SCENARIO_STORAGE);
-    m.StartDsp(false);
+    m.Dsp().Start(false);
     EXPECT_EQ(Act(m, ACT_HAS_CONNECTION, ST_VAR_INT).result, 1);
-    m.SetConnected(ST_VAR_INT, false);
-    m.ClearRecords();
+    m.Dsp().SetConnected(ST_VAR_INT, false);
+    m.Records().Clear();
     EXPECT_EQ(Act(m, ACT_HAS_CONNECTION, ST_VAR_INT).result, 0);
-    ASSERT_EQ(m.DspRequests().size(), 1u);
-    EXPECT_EQ(m.DspRequests()[0].opcode, DSPREQ_PIN_CONNECTED);
-    EXPECT_EQ(m.DspRequests()[0].index, ST_VAR_INT);
+    ASSERT_EQ(m.Records().DspRequests().size(), 1u);
+    EXPECT_EQ(m.Records().DspRequests()[0].opcode, DSPREQ_PIN_CONNECTED);
+    EXPECT_EQ(m.Records().DspRequests()[0].index, ST_VAR_INT);
 }
 
 TEST(Pins, StatusReportsCarryClockAndTheValueAtTheRequest) {
     host::Host h(44100.0f, 16);
     host::ModuleInstance& m = h.Add("tp_probe", SCENARIO_STORAGE);
-    m.StartDsp();
+    m.Dsp().Start();
     h.Run(20);
     ProbeIo io;
     io.a = 25;
@@ -245,7 +245,7 @@ TEST(Pins, StatusReportsCarryClockAndTheValueAtTheRequest) {
     io.a = 30;
     io.b = PS_STATIC;
     Act(m, ACT_SEND_STATUS_AT, ST_OUT_INT, io);
-    const std::vector<host::StatusReport> reports = m.StatusesOf(ST_OUT_INT);
+    const std::vector<host::StatusReport> reports = m.Records().StatusesOf(ST_OUT_INT);
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].opcode, DSPREQ_PIN_STATUS);
     EXPECT_EQ(reports[0].status, PS_ONE_CHANGE);
@@ -260,40 +260,40 @@ TEST(Pins, StatusReportsCarryClockAndTheValueAtTheRequest) {
 TEST(Pins, TextsReadAndWrittenThroughTheHost) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe", SCENARIO_STORAGE);
-    m.StartDsp();
-    m.SetInputText(ST_STRING, "hello");
+    m.Dsp().Start();
+    m.Dsp().SetInputText(ST_STRING, "hello");
     h.Run(0);
     ProbeIo io = Act(m, ACT_READ_TEXT, ST_STRING);
     EXPECT_STREQ(io.text, "hello");
     // A text longer than the module's buffer is cut to fit it.
-    m.SetInputText(ST_STRING, std::string(600, 'x'));
+    m.Dsp().SetInputText(ST_STRING, std::string(600, 'x'));
     h.Run(0);
     io = Act(m, ACT_READ_TEXT, ST_STRING);
     EXPECT_EQ(std::string(io.text), std::string(511, 'x'));
     ProbeIo out;
     out.p = "written";
     Act(m, ACT_WRITE_TEXT, ST_OUT_INT, out);
-    EXPECT_EQ(m.OutputText(ST_OUT_INT), "written");
+    EXPECT_EQ(m.Records().OutputText(ST_OUT_INT), "written");
 }
 
 TEST(Pins, BoundTextGetsTheHostsOwnCopy) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe", SCENARIO_STORAGE);
-    m.StartDsp();
+    m.Dsp().Start();
     h.Run(0);
     std::string text;
     for (int i = 0; i < 2000; ++i) text += static_cast<char>(1 + i % 255);  // bytes 0x01 to 0xFF, past 512
-    m.ClearRecords();
-    m.SetInputText(ST_PATCH_TEXT, text);
+    m.Records().Clear();
+    m.Dsp().SetInputText(ST_PATCH_TEXT, text);
     h.Run(0);
-    const std::vector<Call> seen = Calls(m.DspRequests(), PROBE_PIN_STATUS);
+    const std::vector<Call> seen = Calls(m.Records().DspRequests(), PROBE_PIN_STATUS);
     ASSERT_EQ(seen.size(), 1u);
     // Inside the handler the variable already names the host's copy.
     const char* inHandler = reinterpret_cast<const char*>(static_cast<intptr_t>(seen[0].Arg(3)));
     ASSERT_NE(inHandler, nullptr);
     EXPECT_NE(inHandler, text.c_str());
     EXPECT_EQ(std::string(inHandler), text);
-    EXPECT_EQ(m.Variable<char*>(ST_PATCH_TEXT), inHandler);
+    EXPECT_EQ(m.Pins().Variable<char*>(ST_PATCH_TEXT), inHandler);
 }
 
 // ---- contract checks
@@ -307,14 +307,14 @@ TEST(PinsDeathTest, PinAtBeforeSetUp) {
     host::ModuleInstance& m = h.Add("tp_probe");
     EXPECT_DEATH(Act(m, ACT_PIN_AT, 0), ContractReport("m_pins != 0", "SEModule_base.cpp", 150));
     SETimedEvent event{h.Clock(), EVT_PIN_STATUS, PS_STATIC, 0, 0, nullptr};
-    EXPECT_DEATH(m.Dsp()->eventEntry(m.DspObject(), &event),
+    EXPECT_DEATH(m.Dsp().Entry()->eventEntry(m.Dsp().Object(), &event),
                  ContractReport("m_pins != 0", "SEModule_base.cpp", 150));
 }
 
 TEST(PinsDeathTest, StatusForThePast) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe", SCENARIO_STORAGE);
-    m.StartDsp();
+    m.Dsp().Start();
     h.Run(10);
     ProbeIo io;
     io.a = 9;
@@ -325,7 +325,7 @@ TEST(PinsDeathTest, StatusForThePast) {
 TEST(PinsDeathTest, CurrentSampleOfANonAudioPin) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe", SCENARIO_STORAGE);
-    m.StartDsp();
+    m.Dsp().Start();
     EXPECT_DEATH(Act(m, ACT_CURRENT_SAMPLE, ST_VAR_INT), ContractReport("m_datatype == DT_FSAMPLE", "SEPin.cpp", 125));
 }
 
@@ -335,13 +335,13 @@ TEST(Pins, ChecksCompiledOutKeepGoing) {
     host::Host h;
     host::ModuleInstance& m = h.Add("tp_probe_zt", SCENARIO_STORAGE);
     EXPECT_EQ(Act(m, ACT_PIN_AT, 0).result, 0);  // no pins yet: no SEPin
-    m.StartDsp();
+    m.Dsp().Start();
     h.Run(10);
     ProbeIo io;
     io.a = 9;
     Act(m, ACT_SEND_STATUS_AT, ST_OUT_INT, io);
-    ASSERT_EQ(m.StatusesOf(ST_OUT_INT).size(), 1u);
-    EXPECT_EQ(m.StatusesOf(ST_OUT_INT)[0].clock, 9u);
+    ASSERT_EQ(m.Records().StatusesOf(ST_OUT_INT).size(), 1u);
+    EXPECT_EQ(m.Records().StatusesOf(ST_OUT_INT)[0].clock, 9u);
 }
 
 }  // namespace

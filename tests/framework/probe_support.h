@@ -41,12 +41,12 @@ inline std::vector<host::Request> FrameworkRequests(const std::vector<host::Requ
 }
 
 inline ProbeIo Act(host::ModuleInstance& m, int32_t action, int32_t value = 0, ProbeIo io = ProbeIo()) {
-    m.DspCommand(PROBE_COMMAND, action, value, &io);
+    m.Dsp().Command(PROBE_COMMAND, action, value, &io);
     return io;
 }
 
 inline ProbeIo ActGui(host::ModuleInstance& m, int32_t action, int32_t value = 0, ProbeIo io = ProbeIo()) {
-    m.GuiCommand(PROBE_COMMAND, action, value, &io);
+    m.Gui().Command(PROBE_COMMAND, action, value, &io);
     return io;
 }
 

@@ -51,19 +51,19 @@ protected:
     PanelTest() : module(host.Add("tp_panel")) {}
 
     void SetColour(int32_t firstPin, int32_t red, int32_t green, int32_t blue, int32_t alpha) {
-        module.SetGuiInt(firstPin, red);
-        module.SetGuiInt(firstPin + 1, green);
-        module.SetGuiInt(firstPin + 2, blue);
-        module.SetGuiInt(firstPin + 3, alpha);
+        module.Gui().SetInt(firstPin, red);
+        module.Gui().SetInt(firstPin + 1, green);
+        module.Gui().SetInt(firstPin + 2, blue);
+        module.Gui().SetInt(firstPin + 3, alpha);
     }
 
     // Red background, blue box shaded towards green, as the test panel shows them.
     void StartColoured(int32_t fxMode) {
-        module.StartGui(false);
+        module.Gui().Start(false);
         SetColour(kBackgroundRed, 255, 0, 0, 255);
         SetColour(kBoxRed, 0, 0, 255, 255);
         SetColour(kShadingRed, 0, 255, 0, 255);
-        module.SetGuiInt(kFxMode, fxMode);
+        module.Gui().SetInt(kFxMode, fxMode);
     }
 
     host::Host host;
@@ -71,21 +71,21 @@ protected:
 };
 
 TEST_F(PanelTest, StartWritesShadingDefaultsWithoutHearingItsOwnWrites) {
-    module.StartGui(false);
-    EXPECT_EQ(module.GuiInt(kShadingX), 100);
-    EXPECT_EQ(module.GuiInt(kShadingY), 100);
-    EXPECT_EQ(module.RedrawRequests(), 0);  // the echoes of its own writes were ignored
-    EXPECT_EQ(module.PanelWidth(), 120);
+    module.Gui().Start(false);
+    EXPECT_EQ(module.Pins().Int(kShadingX), 100);
+    EXPECT_EQ(module.Pins().Int(kShadingY), 100);
+    EXPECT_EQ(module.Gui().RedrawRequests(), 0);  // the echoes of its own writes were ignored
+    EXPECT_EQ(module.Gui().PanelWidth(), 120);
 }
 
 // The test's hooks reach the plug-in's own copy of the kernel services.
 TEST_F(PanelTest, TheTestHooksReachInsideThePlugin) {
     platform::testing::SetTickCount(0x7FFF1234u);
-    module.StartGui(false);
+    module.Gui().Start(false);
     platform::testing::ReleaseTickCount();
-    EXPECT_EQ(module.GuiInt(kTick), 0x7FFF1234);
+    EXPECT_EQ(module.Pins().Int(kTick), 0x7FFF1234);
     platform::testing::ClearWarningBoxes();
-    module.SetGuiText(kWarning, "careful");
+    module.Gui().SetText(kWarning, "careful");
     ASSERT_EQ(platform::testing::WarningBoxes().size(), 1u);
     EXPECT_EQ(platform::testing::WarningBoxes()[0].caption, "Test Panel - Warning");
     EXPECT_EQ(platform::testing::WarningBoxes()[0].text, "careful");
@@ -93,24 +93,24 @@ TEST_F(PanelTest, TheTestHooksReachInsideThePlugin) {
 }
 
 TEST_F(PanelTest, ShadingPercentagesSetBeforeStartStay) {
-    module.SetGuiInt(kShadingX, 0, false);
-    module.SetGuiInt(kShadingY, 40, false);
-    module.StartGui(true);
-    EXPECT_EQ(module.GuiInt(kShadingX), 0);
-    EXPECT_EQ(module.GuiInt(kShadingY), 40);
+    module.Gui().SetInt(kShadingX, 0, false);
+    module.Gui().SetInt(kShadingY, 40, false);
+    module.Gui().Start(true);
+    EXPECT_EQ(module.Pins().Int(kShadingX), 0);
+    EXPECT_EQ(module.Pins().Int(kShadingY), 40);
 }
 
 TEST_F(PanelTest, RedrawRequestsAreCoalescedUntilThePaint) {
-    module.StartGui(false);
-    module.SetGuiInt(kBoxRed, 10);
-    module.SetGuiInt(kBoxGreen, 20);
-    module.SetGuiInt(kFxMode, 1);
-    EXPECT_EQ(module.RedrawRequests(), 1);
+    module.Gui().Start(false);
+    module.Gui().SetInt(kBoxRed, 10);
+    module.Gui().SetInt(kBoxGreen, 20);
+    module.Gui().SetInt(kFxMode, 1);
+    EXPECT_EQ(module.Gui().RedrawRequests(), 1);
     host::DrawTarget target(120, 60);
-    module.Draw(target.Dc());
-    module.SetGuiInt(kBoxBlue, 30);
-    module.SetGuiInt(kBoxBlue, 31);
-    EXPECT_EQ(module.RedrawRequests(), 2);
+    module.Gui().Draw(target.Dc());
+    module.Gui().SetInt(kBoxBlue, 30);
+    module.Gui().SetInt(kBoxBlue, 31);
+    EXPECT_EQ(module.Gui().RedrawRequests(), 2);
 }
 
 #if defined(_WIN32)
@@ -118,10 +118,10 @@ TEST_F(PanelTest, RedrawRequestsAreCoalescedUntilThePaint) {
 // Real GDI and GDI+: a few pixels of the painted panel.
 TEST_F(PanelTest, GdiPathPaintsOpaqueColours) {
     StartColoured(0);
-    module.SetGuiInt(kBackgroundAlpha, 0);  // alpha is ignored on the GDI path
+    module.Gui().SetInt(kBackgroundAlpha, 0);  // alpha is ignored on the GDI path
     host::DrawTarget target(120, 60);
-    module.DrawArea() = SEDrawArea{120, 60};
-    module.Draw(target.Dc());
+    module.Gui().DrawArea() = SEDrawArea{120, 60};
+    module.Gui().Draw(target.Dc());
     EXPECT_EQ(target.Pixel(3, 3), 0xFF0000u);
     EXPECT_EQ(target.Pixel(60, 30), 0x0000FFu);  // inside the box
     EXPECT_EQ(target.Pixel(60, 59), 0x0000FFu);  // the bottom line
@@ -129,10 +129,10 @@ TEST_F(PanelTest, GdiPathPaintsOpaqueColours) {
 
 TEST_F(PanelTest, GdiplusPathBlendsAndShades) {
     StartColoured(1);
-    module.SetGuiInt(kBackgroundAlpha, 128);
+    module.Gui().SetInt(kBackgroundAlpha, 128);
     host::DrawTarget target(120, 60, 0x000000);
-    module.DrawArea() = SEDrawArea{120, 60};
-    module.Draw(target.Dc());
+    module.Gui().DrawArea() = SEDrawArea{120, 60};
+    module.Gui().Draw(target.Dc());
     const uint32_t background = target.Pixel(3, 3);
     EXPECT_NEAR(static_cast<int>(background >> 16), 128, 3);  // half red over black
     EXPECT_EQ(background & 0xFFFF, 0u);
@@ -144,10 +144,10 @@ TEST_F(PanelTest, GdiplusPathBlendsAndShades) {
 
 TEST_F(PanelTest, ASwitchedOffBackgroundIsNotPainted) {
     StartColoured(2);
-    module.SetGuiInt(kBackgroundGreen, -1);
+    module.Gui().SetInt(kBackgroundGreen, -1);
     host::DrawTarget target(120, 60, 0x123456);
-    module.DrawArea() = SEDrawArea{120, 60};
-    module.Draw(target.Dc());
+    module.Gui().DrawArea() = SEDrawArea{120, 60};
+    module.Gui().Draw(target.Dc());
     EXPECT_EQ(target.Pixel(3, 3), 0x123456u);
 }
 
@@ -161,19 +161,19 @@ protected:
 };
 
 TEST_F(PanelRecording, ColoursTakeTheLowEightBitsOfEachPin) {
-    module.StartGui(false);
+    module.Gui().Start(false);
     SetColour(kBackgroundRed, 300, 2, 3, 0x1FF);
     SetColour(kBoxRed, 7, 8, -1, 64);  // the box cannot be switched off: -1 acts as 255
     host::DrawTarget target(120, 60);
     rec::ClearCalls();
-    module.Draw(target.Dc());
+    module.Gui().Draw(target.Dc());
     const auto brushes = rec::CallsNamed("CreateSolidBrush");
     ASSERT_EQ(brushes.size(), 2u);
     EXPECT_EQ(brushes[0].ints.at(0), 0x03022C);  // R | G << 8 | B << 16
     EXPECT_EQ(brushes[1].ints.at(0), 0xFF0807);
-    module.SetGuiInt(kFxMode, 1);
+    module.Gui().SetInt(kFxMode, 1);
     rec::ClearCalls();
-    module.Draw(target.Dc());
+    module.Gui().Draw(target.Dc());
     const auto fills = rec::CallsNamed("GdipCreateSolidFill");
     ASSERT_GE(fills.size(), 1u);
     EXPECT_EQ(fills[0].ints.at(0), 0xFF2C0203);  // A << 24 | R << 16 | G << 8 | B
@@ -184,12 +184,12 @@ TEST_F(PanelRecording, ColoursTakeTheLowEightBitsOfEachPin) {
 
 TEST_F(PanelRecording, GdiPathCallsAndNoObjectLeft) {
     StartColoured(0);
-    module.SetGuiText(kCaption, "Level 3");
+    module.Gui().SetText(kCaption, "Level 3");
     host::DrawTarget target(120, 60);
     const int32_t live = rec::LiveObjects();
     rec::ClearCalls();
-    module.DrawArea() = SEDrawArea{120, 60};
-    module.Draw(target.Dc());
+    module.Gui().DrawArea() = SEDrawArea{120, 60};
+    module.Gui().Draw(target.Dc());
     EXPECT_EQ(rec::LiveObjects(), live);
     const auto rect = rec::CallsNamed("FillRect");
     ASSERT_EQ(rect.size(), 1u);
@@ -206,13 +206,13 @@ TEST_F(PanelRecording, GdiPathCallsAndNoObjectLeft) {
 
 TEST_F(PanelRecording, GdiplusPathWithQualityAndShadingAndNoObjectLeft) {
     StartColoured(2);
-    module.SetGuiInt(kShadingX, 50);
-    module.SetGuiText(kCaption, "x");
+    module.Gui().SetInt(kShadingX, 50);
+    module.Gui().SetText(kCaption, "x");
     host::DrawTarget target(120, 60);
     const int32_t live = rec::LiveObjects();
     rec::ClearCalls();
-    module.DrawArea() = SEDrawArea{120, 60};
-    module.Draw(target.Dc());
+    module.Gui().DrawArea() = SEDrawArea{120, 60};
+    module.Gui().Draw(target.Dc());
     EXPECT_EQ(rec::LiveObjects(), live);
     EXPECT_EQ(rec::CallsNamed("GdipSetSmoothingMode").at(0).ints.at(0), Gdiplus::SmoothingModeAntiAlias);
     const auto gradient = rec::CallsNamed("GdipCreateLineBrushI");
@@ -228,20 +228,20 @@ TEST_F(PanelRecording, GdiplusPathWithQualityAndShadingAndNoObjectLeft) {
 
 TEST_F(PanelRecording, ADegenerateShadingFallsBackToASolidBox) {
     StartColoured(1);
-    module.SetGuiInt(kShadingX, 0);
-    module.SetGuiInt(kShadingY, 0);
+    module.Gui().SetInt(kShadingX, 0);
+    module.Gui().SetInt(kShadingY, 0);
     host::DrawTarget target(120, 60);
     rec::ClearCalls();
-    module.Draw(target.Dc());
+    module.Gui().Draw(target.Dc());
     EXPECT_EQ(rec::CallsNamed("GdipCreateLineBrushI").at(0).result, Gdiplus::OutOfMemory);
     EXPECT_EQ(rec::CallsNamed("GdipFillRectangleI").size(), 2u);
 }
 
 TEST_F(PanelRecording, OneGdiplusSessionPerLiveGuiObject) {
     const int32_t before = rec::GdiplusSessions();
-    module.StartGui(false);
+    module.Gui().Start(false);
     EXPECT_EQ(rec::GdiplusSessions(), before + 1);
-    module.ShutdownGui();
+    module.Gui().Shutdown();
     EXPECT_EQ(rec::GdiplusSessions(), before);
 }
 

@@ -67,11 +67,11 @@ inline std::string Mismatches(const host::PinInfo& pin, const PinRow& row) {
 
 inline void ComparePin(std::ostringstream& out, const host::ModuleInstance& module, int32_t index,
                        const PinRow& row) {
-    if (index < 0 || static_cast<size_t>(index) >= module.Pins().size()) {
+    if (index < 0 || static_cast<size_t>(index) >= module.Pins().All().size()) {
         out << "pin " << index << " (expected \"" << (row.label ? row.label : "") << "\"): not described\n";
         return;
     }
-    const host::PinInfo& pin = module.Pin(index);
+    const host::PinInfo& pin = module.Pins().Info(index);
     const std::string mismatches = Mismatches(pin, row);
     if (!mismatches.empty()) out << "pin " << index << " \"" << pin.label << "\":\n" << mismatches;
 }
@@ -86,8 +86,8 @@ inline ::testing::AssertionResult Result(const std::ostringstream& out) {
 // The whole pin table: one row per described pin, in order.
 inline ::testing::AssertionResult PinsMatch(const host::ModuleInstance& module, const std::vector<PinRow>& rows) {
     std::ostringstream out;
-    if (module.Pins().size() != rows.size())
-        out << "pin count: " << module.Pins().size() << ", expected " << rows.size() << "\n";
+    if (module.Pins().All().size() != rows.size())
+        out << "pin count: " << module.Pins().All().size() << ", expected " << rows.size() << "\n";
     for (size_t i = 0; i < rows.size(); ++i)
         pin_rows_detail::ComparePin(out, module, static_cast<int32_t>(i), rows[i]);
     return pin_rows_detail::Result(out);

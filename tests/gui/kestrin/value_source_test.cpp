@@ -32,10 +32,10 @@ TEST(ValueSource, PinTablesOfBothBuilds) {
         host::Host h;
         host::ModuleInstance& m = h.Add(c.plugin);
         EXPECT_TRUE(test_support::PinsMatch(m, {{"Volts", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0}, c.value}));
-        EXPECT_EQ(m.Pin(kVoltsPin).slot, kVoltsSlot);
-        EXPECT_EQ(m.Pin(kValuePin).slot, kValueSlot);
-        EXPECT_NE(m.Pin(kVoltsPin).variable, nullptr);
-        EXPECT_NE(m.Pin(kValuePin).variable, nullptr);
+        EXPECT_EQ(m.Pins().Info(kVoltsPin).slot, kVoltsSlot);
+        EXPECT_EQ(m.Pins().Info(kValuePin).slot, kValueSlot);
+        EXPECT_NE(m.Pins().Info(kVoltsPin).variable, nullptr);
+        EXPECT_NE(m.Pins().Info(kValuePin).variable, nullptr);
     }
 }
 
@@ -54,72 +54,72 @@ TEST(ValueSource, OutputFollowsTheGuiValueFromTheClockOfItsEvent) {
         SCOPED_TRACE(std::string(c.plugin) + " " + std::to_string(c.value));
         host::Host h(44100.0f, kBlock);
         host::ModuleInstance& m = h.Add(c.plugin);
-        m.StartGui();
-        m.StartDsp();
+        m.Gui().Start();
+        m.Dsp().Start();
         h.Run(4 * kBlock);
-        ASSERT_TRUE(m.Asleep());
-        m.ClearRecords();
+        ASSERT_TRUE(m.Dsp().Asleep());
+        m.Records().Clear();
         const uint32_t at = h.Clock() + 20;  // inside the next block
-        m.SetInputAt(at, kValueSlot, c.value);
+        m.Dsp().SetInputAt(at, kValueSlot, c.value);
         h.Run(4 * kBlock);
-        const std::vector<float>& out = m.Output(kVoltsSlot);
+        const std::vector<float>& out = m.Records().Output(kVoltsSlot);
         ASSERT_EQ(out.size(), 4u * kBlock);
         for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], i < 20 ? 0.0f : c.out) << i;
-        const std::vector<host::StatusReport> statuses = m.StatusesOf(kVoltsSlot);
+        const std::vector<host::StatusReport> statuses = m.Records().StatusesOf(kVoltsSlot);
         ASSERT_EQ(statuses.size(), 1u);
         EXPECT_EQ(statuses[0].status, PS_ONE_CHANGE);
         EXPECT_EQ(statuses[0].clock, at);
-        EXPECT_EQ(m.CountDsp(DSPREQ_SLEEP), 1);
-        EXPECT_TRUE(m.Asleep());
+        EXPECT_EQ(m.Records().CountDsp(DSPREQ_SLEEP), 1);
+        EXPECT_TRUE(m.Dsp().Asleep());
     }
 }
 
 TEST(ValueSource, AChangeThroughTheGuiPinKeepsFillingForABlockThenSleeps) {
     host::Host h(44100.0f, kBlock);
     host::ModuleInstance& m = h.Add("QV_Kestrin_Int");
-    m.StartGui();
-    m.StartDsp();
+    m.Gui().Start();
+    m.Dsp().Start();
     h.Run(kBlock);
-    m.ClearRecords();
-    m.SetGuiInt(kValuePin, 7);  // as the user would
+    m.Records().Clear();
+    m.Gui().SetInt(kValuePin, 7);  // as the user would
     std::vector<uint32_t> sleeps;
     for (int block = 0; block < 4; ++block) {
         h.Run(kBlock);
-        if (m.CountDsp(DSPREQ_SLEEP) > static_cast<int>(sleeps.size())) sleeps.push_back(h.Clock());
+        if (m.Records().CountDsp(DSPREQ_SLEEP) > static_cast<int>(sleeps.size())) sleeps.push_back(h.Clock());
     }
     // The whole first block after the change is filled, and the sleep comes with it.
     EXPECT_EQ(sleeps, std::vector<uint32_t>{2u * kBlock});
-    const std::vector<float>& out = m.Output(kVoltsSlot);
+    const std::vector<float>& out = m.Records().Output(kVoltsSlot);
     for (float sample : out) EXPECT_EQ(sample, 0.7f);
-    EXPECT_EQ(m.StatusesOf(kVoltsSlot).size(), 1u);
+    EXPECT_EQ(m.Records().StatusesOf(kVoltsSlot).size(), 1u);
 }
 
 TEST(ValueSource, FreshObjectSleepsAfterItsFirstRun) {
     host::Host h(44100.0f, kBlock);
     host::ModuleInstance& m = h.Add("QV_Kestrin_Float");
-    m.StartDsp(false);
+    m.Dsp().Start(false);
     h.Run(3 * kBlock);
-    EXPECT_EQ(m.CountDsp(DSPREQ_SLEEP), 1);
-    EXPECT_TRUE(m.Asleep());
-    EXPECT_TRUE(m.Statuses().empty());
-    for (float sample : m.Output(kVoltsSlot)) EXPECT_EQ(sample, 0.0f);
+    EXPECT_EQ(m.Records().CountDsp(DSPREQ_SLEEP), 1);
+    EXPECT_TRUE(m.Dsp().Asleep());
+    EXPECT_TRUE(m.Records().Statuses().empty());
+    for (float sample : m.Records().Output(kVoltsSlot)) EXPECT_EQ(sample, 0.0f);
 }
 
 TEST(ValueSource, GuiStopsIdleTicksOnShutdownAndPinsAreShared) {
     host::Host h;
     host::ModuleInstance& m = h.Add("QV_Kestrin_Float");
-    EXPECT_EQ(m.Pin(0).label, "Volts");
-    EXPECT_EQ(m.Pin(1).label, "Float (PatchMem)");
-    EXPECT_EQ(m.Pin(1).flags, IO_UI_COMMUNICATION | IO_UI_AND_DSP);
-    EXPECT_EQ(m.Pin(1).slot, 1);
-    m.StartGui();
-    m.ShutdownGui();
-    ASSERT_EQ(m.CountGui(GUIREQ_IDLE_TICKS), 1);
-    EXPECT_EQ(m.GuiRequests().back().opcode, GUIREQ_IDLE_TICKS);
-    EXPECT_EQ(m.GuiRequests().back().index, 0);
+    EXPECT_EQ(m.Pins().Info(0).label, "Volts");
+    EXPECT_EQ(m.Pins().Info(1).label, "Float (PatchMem)");
+    EXPECT_EQ(m.Pins().Info(1).flags, IO_UI_COMMUNICATION | IO_UI_AND_DSP);
+    EXPECT_EQ(m.Pins().Info(1).slot, 1);
+    m.Gui().Start();
+    m.Gui().Shutdown();
+    ASSERT_EQ(m.Records().CountGui(GUIREQ_IDLE_TICKS), 1);
+    EXPECT_EQ(m.Records().GuiRequests().back().opcode, GUIREQ_IDLE_TICKS);
+    EXPECT_EQ(m.Records().GuiRequests().back().index, 0);
     host::ModuleInstance& i = h.Add("QV_Kestrin_Int");
-    EXPECT_EQ(i.Pin(1).label, "Int (PatchMem)");
-    EXPECT_EQ(i.Pin(1).datatype, DT_INT32);
+    EXPECT_EQ(i.Pins().Info(1).label, "Int (PatchMem)");
+    EXPECT_EQ(i.Pins().Info(1).datatype, DT_INT32);
 }
 
 }  // namespace

@@ -17,25 +17,25 @@ TEST(SwitchGridSeed, TheFirstStartSeedsFromTheTickAndInstancesShareTheWords) {
     host::ModuleInstance& first = host.Add("QV_GUI_Lattix_x8");
     host::ModuleInstance& second = host.Add("QV_GUI_Lattix_x8");
     for (host::ModuleInstance* grid : {&first, &second}) {
-        grid->SetGuiText(kDataStore, std::string(512, '\x01'), false);
-        grid->SetGuiInt(kLevelsShown, 8, false);
+        grid->Gui().SetText(kDataStore, std::string(512, '\x01'), false);
+        grid->Gui().SetInt(kLevelsShown, 8, false);
     }
     platform::testing::SetTickCount(0x1234);
-    first.StartGui();
+    first.Gui().Start();
     platform::testing::SetTickCount(0x9999);
-    second.StartGui();  // no second seeding
+    second.Gui().Start();  // no second seeding
     platform::testing::ReleaseTickCount();
     // Steps 1-8 of the words seeded at 0x1234: on where the signed word is -64 or more.
-    first.PointerDown(10, 10, KEY_SHIFT_FLAG | KEY_CONTROL_FLAG);
+    first.Gui().PointerDown(10, 10, KEY_SHIFT_FLAG | KEY_CONTROL_FLAG);
     const std::string firstEight = std::string("\x01\x01\x01\x01\x01\x02\x02\x01", 8);
-    EXPECT_EQ(first.GuiText(kDataStore), std::string(512, '\x01'));  // stored at the paint
+    EXPECT_EQ(first.Pins().Text(kDataStore), std::string(512, '\x01'));  // stored at the paint
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(first.GuiFloat(76 + i), firstEight[static_cast<size_t>(i)] == 2 ? 10.0f : 0.0f) << i;
+        EXPECT_EQ(first.Pins().Float(76 + i), firstEight[static_cast<size_t>(i)] == 2 ? 10.0f : 0.0f) << i;
     // Steps 9-16 go to the other instance.
-    second.PointerDown(10, 10, KEY_SHIFT_FLAG | KEY_CONTROL_FLAG);
+    second.Gui().PointerDown(10, 10, KEY_SHIFT_FLAG | KEY_CONTROL_FLAG);
     const std::string nextEight = std::string("\x02\x01\x02\x02\x01\x01\x02\x02", 8);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(second.GuiFloat(76 + i), nextEight[static_cast<size_t>(i)] == 2 ? 10.0f : 0.0f) << i;
+        EXPECT_EQ(second.Pins().Float(76 + i), nextEight[static_cast<size_t>(i)] == 2 ? 10.0f : 0.0f) << i;
 }
 
 }  // namespace

@@ -55,9 +55,9 @@ protected:
     ~SwitchGrid() override { platform::testing::ReleaseTickCount(); }
 
     void Start(bool restored = false) {
-        grid.StartDsp();
-        grid.StartGui(restored);
-        grid.DrawArea() = SEDrawArea{640, 20};
+        grid.Dsp().Start();
+        grid.Gui().Start(restored);
+        grid.Gui().DrawArea() = SEDrawArea{640, 20};
         host.Run(2 * kBlock);
     }
 
@@ -65,7 +65,7 @@ protected:
     std::vector<int> LevelsOn() const {
         std::vector<int> on;
         for (int i = 0; i < 64; ++i) {
-            const float volts = grid.GuiFloat(kFirstLevel + i);
+            const float volts = grid.Pins().Float(kFirstLevel + i);
             EXPECT_TRUE(volts == 0.0f || volts == 10.0f) << i;
             if (volts != 0.0f) on.push_back(i);
         }
@@ -76,26 +76,26 @@ protected:
     std::vector<int> OutputsOn() {
         std::vector<int> on;
         for (int i = 0; i < 64; ++i)
-            if (grid.Output(kFirstOutput + i).back() == 1.0f) on.push_back(i);
+            if (grid.Records().Output(kFirstOutput + i).back() == 1.0f) on.push_back(i);
         return on;
     }
 
     void Paint() {
         host::DrawTarget target(640, 20);
-        grid.Draw(target.Dc());
+        grid.Gui().Draw(target.Dc());
     }
 
     // Press and release in the middle of a switch's column, at a tick.
     void Click(int index, uint32_t tick, int32_t keyFlags = 0) {
         platform::testing::SetTickCount(tick);
-        grid.PointerDown(index * kColumn + kColumn / 2, 10, keyFlags);
-        grid.PointerUp(index * kColumn + kColumn / 2, 10, keyFlags);
+        grid.Gui().PointerDown(index * kColumn + kColumn / 2, 10, keyFlags);
+        grid.Gui().PointerUp(index * kColumn + kColumn / 2, 10, keyFlags);
     }
 
     // Level pins written since the last clear, in order (the switch numbers, 0-based).
     std::vector<int> LevelWrites() const {
         std::vector<int> written;
-        for (const host::Request& r : grid.GuiRequests())
+        for (const host::Request& r : grid.Records().GuiRequests())
             if (r.opcode == GUIREQ_SET_PIN_VALUE && r.index >= kFirstLevel) written.push_back(r.index - kFirstLevel);
         return written;
     }
@@ -115,7 +115,7 @@ TEST_F(SwitchGrid, DescribesItselfAndItsPins) {
     EXPECT_EQ(d.guiFlags, 0x180);
     EXPECT_EQ(d.sdkVersion, 2240);
 
-    ASSERT_EQ(grid.Pins().size(), 140u);
+    ASSERT_EQ(grid.Pins().All().size(), 140u);
     std::string to64 = "1";
     for (int i = 2; i <= 64; ++i) to64 += "," + std::to_string(i);
     const std::string from1 = "1=" + to64;
@@ -135,97 +135,97 @@ TEST_F(SwitchGrid, DescribesItselfAndItsPins) {
     };
     EXPECT_TRUE(test_support::PinsMatchAt(grid, expected));
     for (const test_support::IndexedPinRow& e : expected)
-        EXPECT_EQ(grid.Pin(e.index).slot, e.index <= 65 ? e.index : -1) << e.row.label;
+        EXPECT_EQ(grid.Pins().Info(e.index).slot, e.index <= 65 ? e.index : -1) << e.row.label;
 }
 
 TEST_F(SwitchGrid, AFreshModuleStoresAllOffShowsAllLevelsAndSleeps) {
     Start();
-    EXPECT_EQ(grid.GuiText(kDataStore), std::string(512, kOff));
-    EXPECT_EQ(grid.GuiInt(kLevelsShown), 64);
-    EXPECT_EQ(grid.GuiInt(kDisplayStart), 0);
+    EXPECT_EQ(grid.Pins().Text(kDataStore), std::string(512, kOff));
+    EXPECT_EQ(grid.Pins().Int(kLevelsShown), 64);
+    EXPECT_EQ(grid.Pins().Int(kDisplayStart), 0);
     EXPECT_TRUE(LevelsOn().empty());
     EXPECT_TRUE(OutputsOn().empty());
-    for (int i = 0; i < 64; ++i) EXPECT_EQ(grid.Output(kFirstOutput + i).back(), 0.0f);
-    EXPECT_TRUE(grid.Asleep());
-    EXPECT_EQ(grid.PanelWidth(), 200);
-    EXPECT_EQ(grid.PanelHeight(), 20);
-    EXPECT_EQ(grid.WindowOption(), 1);
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(grid.Records().Output(kFirstOutput + i).back(), 0.0f);
+    EXPECT_TRUE(grid.Dsp().Asleep());
+    EXPECT_EQ(grid.Gui().PanelWidth(), 200);
+    EXPECT_EQ(grid.Gui().PanelHeight(), 20);
+    EXPECT_EQ(grid.Gui().WindowOption(), 1);
 }
 
 // Without the host reporting its own writes back, the start still takes 64 levels.
 TEST_F(SwitchGrid, TheLevelCountDefaultDoesNotRelyOnTheEcho) {
-    grid.SetEchoMode(host::EchoMode::None);
+    grid.Gui().SetEchoMode(host::EchoMode::None);
     Start();
-    EXPECT_EQ(grid.GuiInt(kLevelsShown), 64);
-    grid.PointerDown(635, 10);    // the last column of 64
+    EXPECT_EQ(grid.Pins().Int(kLevelsShown), 64);
+    grid.Gui().PointerDown(635, 10);    // the last column of 64
     EXPECT_EQ(LevelsOn(), std::vector<int>{63});
 }
 
 TEST_F(SwitchGrid, AStoredTextRestoresTheCurrentPresetOnBothSides) {
-    grid.SetGuiText(kDataStore, StoreWith({{0, 3}, {0, 63}, {2, 5}}), false);
-    grid.SetGuiInt(kLevelsShown, 64, false);
+    grid.Gui().SetText(kDataStore, StoreWith({{0, 3}, {0, 63}, {2, 5}}), false);
+    grid.Gui().SetInt(kLevelsShown, 64, false);
     Start(true);
     EXPECT_EQ(LevelsOn(), (std::vector<int>{3, 63}));
     EXPECT_EQ(OutputsOn(), (std::vector<int>{3, 63}));
-    EXPECT_EQ(grid.GuiText(kDataStore), StoreWith({{0, 3}, {0, 63}, {2, 5}}));  // not rewritten
+    EXPECT_EQ(grid.Pins().Text(kDataStore), StoreWith({{0, 3}, {0, 63}, {2, 5}}));  // not rewritten
 }
 
 // Preset 3 (value 2): the outputs change from the event on, one status for
 // each switch that changes, and the GUI follows the DSP's message.
 TEST_F(SwitchGrid, APresetChangeMovesTheOutputsAndTheGui) {
-    grid.SetGuiText(kDataStore, StoreWith({{0, 1}, {2, 1}, {2, 9}}), false);
+    grid.Gui().SetText(kDataStore, StoreWith({{0, 1}, {2, 1}, {2, 9}}), false);
     Start(true);
-    ASSERT_TRUE(grid.Asleep());
-    grid.ClearRecords();
+    ASSERT_TRUE(grid.Dsp().Asleep());
+    grid.Records().Clear();
     const uint32_t at = host.Clock() + 10;
-    grid.SetInputAt(at, kPreset, 2);
+    grid.Dsp().SetInputAt(at, kPreset, 2);
     host.Run(3 * kBlock);
-    const std::vector<float>& nine = grid.Output(kFirstOutput + 9);
+    const std::vector<float>& nine = grid.Records().Output(kFirstOutput + 9);
     for (size_t i = 0; i < nine.size(); ++i) ASSERT_EQ(nine[i], i < 10 ? 0.0f : 1.0f) << i;
     EXPECT_EQ(OutputsOn(), (std::vector<int>{1, 9}));
-    const auto statuses = grid.Statuses();
+    const auto statuses = grid.Records().Statuses();
     ASSERT_EQ(statuses.size(), 1u);  // switch 1 is on in both presets
     EXPECT_EQ(statuses[0].slot, kFirstOutput + 9);
     EXPECT_EQ(statuses[0].status, PS_ONE_CHANGE);
     EXPECT_EQ(statuses[0].clock, at);
-    EXPECT_EQ(grid.CountDsp(DSPREQ_SLEEP), 1);
-    EXPECT_TRUE(grid.Asleep());
+    EXPECT_EQ(grid.Records().CountDsp(DSPREQ_SLEEP), 1);
+    EXPECT_TRUE(grid.Dsp().Asleep());
     EXPECT_EQ(LevelsOn(), (std::vector<int>{1, 9}));
-    EXPECT_GE(grid.CountGui(GUIREQ_REDRAW), 1);
+    EXPECT_GE(grid.Records().CountGui(GUIREQ_REDRAW), 1);
     // What the GUI now edits is preset 3.
     Click(20, 200000);
     Paint();
-    EXPECT_EQ(grid.GuiText(kDataStore), StoreWith({{0, 1}, {2, 1}, {2, 9}, {2, 20}}));
+    EXPECT_EQ(grid.Pins().Text(kDataStore), StoreWith({{0, 1}, {2, 1}, {2, 9}, {2, 20}}));
 }
 
 // A change that arrives while the previous one is still being written out:
 // back to the first preset before the outputs settled puts them back.
 TEST_F(SwitchGrid, APresetChangeInsideTheSettlingBlockStillSettles) {
-    grid.SetGuiText(kDataStore, StoreWith({{1, 4}, {2, 4}, {2, 5}}), false);
+    grid.Gui().SetText(kDataStore, StoreWith({{1, 4}, {2, 4}, {2, 5}}), false);
     Start(true);
-    grid.ClearRecords();
-    grid.SetInput(kPreset, 1);
+    grid.Records().Clear();
+    grid.Dsp().SetInput(kPreset, 1);
     host.Run(20);
-    grid.SetInput(kPreset, 0);
+    grid.Dsp().SetInput(kPreset, 0);
     host.Run(20);
-    grid.SetInput(kPreset, 2);
+    grid.Dsp().SetInput(kPreset, 2);
     host.Run(10);
-    grid.SetInput(kPreset, 0);
+    grid.Dsp().SetInput(kPreset, 0);
     host.Run(3 * kBlock);
-    EXPECT_TRUE(grid.Asleep());
+    EXPECT_TRUE(grid.Dsp().Asleep());
     for (int i : {4, 5}) {
-        const std::vector<float>& out = grid.Output(kFirstOutput + i);
+        const std::vector<float>& out = grid.Records().Output(kFirstOutput + i);
         for (size_t k = out.size() - kBlock; k < out.size(); ++k) ASSERT_EQ(out[k], 0.0f) << i << " at " << k;
     }
     // Each move was reported, the last one back to off included.
-    const auto four = grid.StatusesOf(kFirstOutput + 4);
+    const auto four = grid.Records().StatusesOf(kFirstOutput + 4);
     ASSERT_EQ(four.size(), 4u);
     EXPECT_EQ(four.back().clock, host.Clock() - 3 * kBlock);
 }
 
 // The message and the choice may carry numbers past the 8 presets.
 TEST_F(SwitchGrid, PresetNumbersOutsideTheEightAreHeldToTheNearestPreset) {
-    grid.SetGuiText(kDataStore, StoreWith({{0, 2}, {7, 6}}), false);
+    grid.Gui().SetText(kDataStore, StoreWith({{0, 2}, {7, 6}}), false);
     Start(true);
     struct Case {
         int32_t value;
@@ -233,12 +233,12 @@ TEST_F(SwitchGrid, PresetNumbersOutsideTheEightAreHeldToTheNearestPreset) {
     } cases[] = {{9, {6}}, {-1, {2}}, {32767, {6}}, {-32768, {2}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        grid.SetInput(kPreset, c.value);
+        grid.Dsp().SetInput(kPreset, c.value);
         host.Run(2 * kBlock);
         EXPECT_EQ(OutputsOn(), c.on);
         EXPECT_EQ(LevelsOn(), c.on);
     }
-    grid.GuiCommand(GUICMD_DSP_MESSAGE, 0, 1000, nullptr, 0.0f);
+    grid.Gui().Command(GUICMD_DSP_MESSAGE, 0, 1000, nullptr, 0.0f);
     EXPECT_EQ(LevelsOn(), std::vector<int>{6});
 }
 
@@ -260,14 +260,14 @@ TEST_F(SwitchGrid, MalformedStoredTexts) {
         SCOPED_TRACE(c.name);
         host::Host h(44100.0f, kBlock);
         host::ModuleInstance& m = h.Add("QV_GUI_Lattix_x8");
-        m.SetGuiText(kDataStore, c.text, false);
-        m.StartDsp();
-        m.StartGui(true);
+        m.Gui().SetText(kDataStore, c.text, false);
+        m.Dsp().Start();
+        m.Gui().Start(true);
         h.Run(2 * kBlock);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(m.Output(kFirstOutput + i).back(), c.firstOutputs[i]) << i;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(m.Records().Output(kFirstOutput + i).back(), c.firstOutputs[i]) << i;
         std::vector<int> on;
         for (int i = 0; i < 64; ++i)
-            if (m.GuiFloat(kFirstLevel + i) == 10.0f) on.push_back(i);
+            if (m.Pins().Float(kFirstLevel + i) == 10.0f) on.push_back(i);
         EXPECT_EQ(on, c.levelsOn);
     }
 }
@@ -279,17 +279,17 @@ TEST_F(SwitchGrid, TheDspSideReadsNoFurtherThanTheTextsTerminator) {
     const char stored[] = "\x02\x02\x01\x02";
     std::unique_ptr<char[]> exact(new char[sizeof stored]);
     std::memcpy(exact.get(), stored, sizeof stored);
-    grid.Variable<const char*>(kDataStore) = exact.get();
-    grid.SendEventAt(host.Clock(), EVT_PIN_STATUS, PS_ONE_CHANGE, 0, kDataStore);
+    grid.Pins().Variable<const char*>(kDataStore) = exact.get();
+    grid.Dsp().SendEventAt(host.Clock(), EVT_PIN_STATUS, PS_ONE_CHANGE, 0, kDataStore);
     host.Run(2 * kBlock);
     EXPECT_EQ(OutputsOn(), (std::vector<int>{0, 1, 3}));
     // An absent text changes nothing.
-    grid.Variable<const char*>(kDataStore) = nullptr;
-    grid.SendEventAt(host.Clock(), EVT_PIN_STATUS, PS_ONE_CHANGE, 0, kDataStore);
+    grid.Pins().Variable<const char*>(kDataStore) = nullptr;
+    grid.Dsp().SendEventAt(host.Clock(), EVT_PIN_STATUS, PS_ONE_CHANGE, 0, kDataStore);
     host.Run(2 * kBlock);
     EXPECT_EQ(OutputsOn(), (std::vector<int>{0, 1, 3}));
-    grid.Variable<const char*>(kDataStore) = "";  // an empty one: all off
-    grid.SendEventAt(host.Clock(), EVT_PIN_STATUS, PS_ONE_CHANGE, 0, kDataStore);
+    grid.Pins().Variable<const char*>(kDataStore) = "";  // an empty one: all off
+    grid.Dsp().SendEventAt(host.Clock(), EVT_PIN_STATUS, PS_ONE_CHANGE, 0, kDataStore);
     host.Run(2 * kBlock);
     EXPECT_TRUE(OutputsOn().empty());
 }
@@ -301,39 +301,39 @@ TEST_F(SwitchGrid, AnEditReachesTheStoreAtThePaintAndThenTheOutputs) {
     Click(7, 200000);
     EXPECT_EQ(LevelsOn(), std::vector<int>{7});
     host.Run(2 * kBlock);
-    EXPECT_EQ(grid.GuiText(kDataStore), std::string(512, kOff));
+    EXPECT_EQ(grid.Pins().Text(kDataStore), std::string(512, kOff));
     EXPECT_TRUE(OutputsOn().empty());
     Paint();
-    EXPECT_EQ(grid.GuiText(kDataStore), StoreWith({{0, 7}}));
+    EXPECT_EQ(grid.Pins().Text(kDataStore), StoreWith({{0, 7}}));
     host.Run(2 * kBlock);
     EXPECT_EQ(OutputsOn(), std::vector<int>{7});
     // A level pin set from outside edits the switch too.
-    grid.SetGuiFloat(kFirstLevel + 8, 3.0f);
-    grid.SetGuiFloat(kFirstLevel + 7, 0.0f);
+    grid.Gui().SetFloat(kFirstLevel + 8, 3.0f);
+    grid.Gui().SetFloat(kFirstLevel + 7, 0.0f);
     Paint();
-    EXPECT_EQ(grid.GuiText(kDataStore), StoreWith({{0, 8}}));
+    EXPECT_EQ(grid.Pins().Text(kDataStore), StoreWith({{0, 8}}));
     // A new text from outside replaces the GUI's copy.
-    grid.SetGuiText(kDataStore, StoreWith({{0, 30}}));
+    grid.Gui().SetText(kDataStore, StoreWith({{0, 30}}));
     EXPECT_EQ(LevelsOn(), std::vector<int>{30});
-    grid.SetGuiText(kDataStore, "");
-    EXPECT_EQ(grid.GuiText(kDataStore), std::string(512, kOff));
+    grid.Gui().SetText(kDataStore, "");
+    EXPECT_EQ(grid.Pins().Text(kDataStore), std::string(512, kOff));
     EXPECT_TRUE(LevelsOn().empty());
 }
 
 // A host that reports the object's own writes back later: the store written
 // at a paint comes back after further edits and must not undo them.
 TEST_F(SwitchGrid, ALateEchoOfTheStoredTextKeepsLaterEdits) {
-    grid.SetEchoMode(host::EchoMode::Queued);
+    grid.Gui().SetEchoMode(host::EchoMode::Queued);
     Start();
-    grid.PumpGui();
+    grid.Gui().Pump();
     Click(4, 200000);
     Paint();
     Click(9, 300000);
-    grid.PumpGui();
+    grid.Gui().Pump();
     EXPECT_EQ(LevelsOn(), (std::vector<int>{4, 9}));
     Paint();
-    grid.PumpGui();
-    EXPECT_EQ(grid.GuiText(kDataStore), StoreWith({{0, 4}, {0, 9}}));
+    grid.Gui().Pump();
+    EXPECT_EQ(grid.Pins().Text(kDataStore), StoreWith({{0, 4}, {0, 9}}));
     EXPECT_EQ(LevelsOn(), (std::vector<int>{4, 9}));
 }
 
@@ -353,55 +353,55 @@ TEST_F(SwitchGrid, DoubleClicksLookAtTheTimeOnly) {
     EXPECT_EQ(LevelsOn(), (std::vector<int>{3, 10, 20}));
     Click(3, 500000, KEY_CONTROL_FLAG);  // Control: off
     EXPECT_EQ(LevelsOn(), (std::vector<int>{10, 20}));
-    EXPECT_FALSE(grid.MouseCaptured());
+    EXPECT_FALSE(grid.Gui().MouseCaptured());
 }
 
 TEST_F(SwitchGrid, ADragSetsEverySwitchItPassesOnce) {
     Start();
-    grid.ResetRedrawRequests();
+    grid.Gui().ResetRedrawRequests();
     platform::testing::SetTickCount(200000);
-    grid.PointerDown(3 * kColumn + 5, 10);
-    EXPECT_TRUE(grid.MouseCaptured());
-    grid.ClearRecords();
-    grid.PointerMove(7 * kColumn + 5, 10);
+    grid.Gui().PointerDown(3 * kColumn + 5, 10);
+    EXPECT_TRUE(grid.Gui().MouseCaptured());
+    grid.Records().Clear();
+    grid.Gui().PointerMove(7 * kColumn + 5, 10);
     EXPECT_EQ(LevelWrites(), (std::vector<int>{4, 5, 6, 7}));
-    grid.ClearRecords();
-    grid.PointerMove(5 * kColumn + 5, 10);
+    grid.Records().Clear();
+    grid.Gui().PointerMove(5 * kColumn + 5, 10);
     EXPECT_EQ(LevelWrites(), (std::vector<int>{6, 5}));
     EXPECT_EQ(LevelsOn(), (std::vector<int>{3, 4, 5, 6, 7}));
-    grid.PointerUp(5 * kColumn + 5, 10);
-    EXPECT_FALSE(grid.MouseCaptured());
-    grid.PointerMove(30 * kColumn, 10);  // released: nothing
+    grid.Gui().PointerUp(5 * kColumn + 5, 10);
+    EXPECT_FALSE(grid.Gui().MouseCaptured());
+    grid.Gui().PointerMove(30 * kColumn, 10);  // released: nothing
     EXPECT_EQ(LevelsOn(), (std::vector<int>{3, 4, 5, 6, 7}));
     // With Control a drag clears what it passes; past the edges it stops at the last switch.
     platform::testing::SetTickCount(300000);
-    grid.PointerDown(640 + 100, 10, KEY_CONTROL_FLAG);
-    grid.PointerMove(-400, 10, KEY_CONTROL_FLAG);
-    grid.PointerUp(-400, 10);
+    grid.Gui().PointerDown(640 + 100, 10, KEY_CONTROL_FLAG);
+    grid.Gui().PointerMove(-400, 10, KEY_CONTROL_FLAG);
+    grid.Gui().PointerUp(-400, 10);
     EXPECT_TRUE(LevelsOn().empty());
     platform::testing::SetTickCount(400000);
-    grid.PointerDown(-20, 10);
-    grid.PointerMove(5000, 10);
+    grid.Gui().PointerDown(-20, 10);
+    grid.Gui().PointerMove(5000, 10);
     EXPECT_EQ(LevelsOn(), AllSwitches());
 }
 
 TEST_F(SwitchGrid, ShiftControlRandomisesOnlyTheShownSwitches) {
-    grid.SetGuiText(kDataStore, std::string(512, kOn), false);
-    grid.SetGuiInt(kLevelsShown, 16, false);
+    grid.Gui().SetText(kDataStore, std::string(512, kOn), false);
+    grid.Gui().SetInt(kLevelsShown, 16, false);
     Start(true);
-    grid.DrawArea() = SEDrawArea{160, 20};
+    grid.Gui().DrawArea() = SEDrawArea{160, 20};
     // Pressed often enough, a random switch comes up off and one stays on.
     bool someOff = false;
     for (int press = 0; press < 8 && !someOff; ++press) {
-        grid.PointerDown(50, 10, KEY_SHIFT_FLAG | KEY_CONTROL_FLAG);
-        EXPECT_FALSE(grid.MouseCaptured());
+        grid.Gui().PointerDown(50, 10, KEY_SHIFT_FLAG | KEY_CONTROL_FLAG);
+        EXPECT_FALSE(grid.Gui().MouseCaptured());
         someOff = LevelsOn().size() < 64;
     }
     EXPECT_TRUE(someOff);
     const std::vector<int> on = LevelsOn();
     for (int i = 16; i < 64; ++i) EXPECT_NE(std::find(on.begin(), on.end(), i), on.end()) << i;
     Paint();
-    EXPECT_EQ(grid.GuiText(kDataStore).substr(16), std::string(512 - 16, kOn));
+    EXPECT_EQ(grid.Pins().Text(kDataStore).substr(16), std::string(512 - 16, kOn));
 }
 
 // The window: a start that would reach past switch 64 moves back, and the
@@ -409,20 +409,20 @@ TEST_F(SwitchGrid, ShiftControlRandomisesOnlyTheShownSwitches) {
 // every write back (the default echo).
 TEST_F(SwitchGrid, TheShownWindowStaysWithinTheSwitches) {
     Start();
-    grid.SetGuiInt(kLevelsShown, 8);
-    grid.ClearRecords();
-    grid.SetGuiInt(kDisplayStart, 59);  // "60"
-    EXPECT_EQ(grid.GuiInt(kDisplayStart), 56);
-    EXPECT_EQ(grid.CountGui(GUIREQ_SET_PIN_VALUE), 1);
-    grid.DrawArea() = SEDrawArea{80, 20};
+    grid.Gui().SetInt(kLevelsShown, 8);
+    grid.Records().Clear();
+    grid.Gui().SetInt(kDisplayStart, 59);  // "60"
+    EXPECT_EQ(grid.Pins().Int(kDisplayStart), 56);
+    EXPECT_EQ(grid.Records().CountGui(GUIREQ_SET_PIN_VALUE), 1);
+    grid.Gui().DrawArea() = SEDrawArea{80, 20};
     Click(2, 200000);  // the third column: switch 59
     EXPECT_EQ(LevelsOn(), std::vector<int>{58});
     // Values no list holds are held within the switches.
-    grid.SetGuiInt(kLevelsShown, 1000);
-    EXPECT_EQ(grid.GuiInt(kDisplayStart), 0);
-    grid.SetGuiInt(kLevelsShown, -5);
-    grid.SetGuiInt(kDisplayStart, -7);
-    grid.DrawArea() = SEDrawArea{0, 0};
+    grid.Gui().SetInt(kLevelsShown, 1000);
+    EXPECT_EQ(grid.Pins().Int(kDisplayStart), 0);
+    grid.Gui().SetInt(kLevelsShown, -5);
+    grid.Gui().SetInt(kDisplayStart, -7);
+    grid.Gui().DrawArea() = SEDrawArea{0, 0};
     Click(0, 300000);
     EXPECT_EQ(LevelsOn(), (std::vector<int>{0, 58}));
 }
@@ -433,27 +433,27 @@ TEST_F(SwitchGrid, TheWindowCorrectionIsWrittenOnceWhateverTheEcho) {
         SCOPED_TRACE(static_cast<int>(mode));
         host::Host h;
         host::ModuleInstance& m = h.Add("QV_GUI_Lattix_x8");
-        m.SetEchoMode(mode);
-        m.StartGui();
-        m.SetGuiInt(kLevelsShown, 8);
-        m.PumpGui();
-        m.ClearRecords();
-        m.SetGuiInt(kDisplayStart, 59);
-        m.PumpGui();
-        EXPECT_EQ(m.GuiInt(kDisplayStart), 56);
+        m.Gui().SetEchoMode(mode);
+        m.Gui().Start();
+        m.Gui().SetInt(kLevelsShown, 8);
+        m.Gui().Pump();
+        m.Records().Clear();
+        m.Gui().SetInt(kDisplayStart, 59);
+        m.Gui().Pump();
+        EXPECT_EQ(m.Pins().Int(kDisplayStart), 56);
         int writes = 0;
-        for (const host::Request& r : m.GuiRequests()) writes += r.opcode == GUIREQ_SET_PIN_VALUE;
+        for (const host::Request& r : m.Records().GuiRequests()) writes += r.opcode == GUIREQ_SET_PIN_VALUE;
         EXPECT_EQ(writes, 1);
     }
 }
 
 // A pair read at start that reaches past switch 64 is shown as its correction would set it.
 TEST_F(SwitchGrid, AStartUpWindowPastTheLastSwitchIsHeldInside) {
-    grid.SetGuiInt(kDisplayStart, 60, false);
-    grid.SetGuiInt(kLevelsShown, 8, false);
+    grid.Gui().SetInt(kDisplayStart, 60, false);
+    grid.Gui().SetInt(kLevelsShown, 8, false);
     Start(true);
-    EXPECT_EQ(grid.GuiInt(kDisplayStart), 60);  // corrected only when a pin changes
-    grid.DrawArea() = SEDrawArea{80, 20};
+    EXPECT_EQ(grid.Pins().Int(kDisplayStart), 60);  // corrected only when a pin changes
+    grid.Gui().DrawArea() = SEDrawArea{80, 20};
     Click(7, 200000);
     EXPECT_EQ(LevelsOn(), std::vector<int>{63});
 }
@@ -461,43 +461,43 @@ TEST_F(SwitchGrid, AStartUpWindowPastTheLastSwitchIsHeldInside) {
 TEST_F(SwitchGrid, RedrawRequestsAreCoalescedUntilThePaint) {
     Start();
     Paint();
-    grid.ResetRedrawRequests();
-    grid.SetGuiInt(kBox, 10);
-    grid.SetGuiInt(kBackground, 20);
-    grid.SetGuiFloat(kFirstLevel, 10.0f);
-    EXPECT_EQ(grid.RedrawRequests(), 1);
+    grid.Gui().ResetRedrawRequests();
+    grid.Gui().SetInt(kBox, 10);
+    grid.Gui().SetInt(kBackground, 20);
+    grid.Gui().SetFloat(kFirstLevel, 10.0f);
+    EXPECT_EQ(grid.Gui().RedrawRequests(), 1);
     Paint();
-    grid.SetGuiInt(kBox, 11);
-    EXPECT_EQ(grid.RedrawRequests(), 2);
+    grid.Gui().SetInt(kBox, 11);
+    EXPECT_EQ(grid.Gui().RedrawRequests(), 2);
     // A press and the preset message ask at once, whatever is pending.
     Click(5, 200000);
-    EXPECT_EQ(grid.RedrawRequests(), 3);
-    grid.GuiCommand(GUICMD_DSP_MESSAGE, 0, 1, nullptr, 0.0f);
-    EXPECT_EQ(grid.RedrawRequests(), 4);
+    EXPECT_EQ(grid.Gui().RedrawRequests(), 3);
+    grid.Gui().Command(GUICMD_DSP_MESSAGE, 0, 1, nullptr, 0.0f);
+    EXPECT_EQ(grid.Gui().RedrawRequests(), 4);
 }
 
 #if defined(_WIN32)
 
 // Real GDI+: the background and a box, a few pixels.
 TEST_F(SwitchGrid, PaintsTheBackgroundAndTheBoxesOfSwitchesOn) {
-    grid.SetGuiText(kDataStore, StoreWith({{0, 1}}), false);
+    grid.Gui().SetText(kDataStore, StoreWith({{0, 1}}), false);
     for (int i = 0; i < 4; ++i) {
         const int32_t background[] = {0, 0, 255, 255}, box[] = {255, 255, 0, 255};
-        grid.SetGuiInt(kBackground + i, background[i], false);
-        grid.SetGuiInt(kBox + i, box[i], false);
+        grid.Gui().SetInt(kBackground + i, background[i], false);
+        grid.Gui().SetInt(kBox + i, box[i], false);
     }
-    grid.SetGuiInt(kLevelsShown, 8, false);
+    grid.Gui().SetInt(kLevelsShown, 8, false);
     Start(true);
     host::DrawTarget target(80, 20, 0x000000);
-    grid.DrawArea() = SEDrawArea{80, 20};
-    grid.Draw(target.Dc());
+    grid.Gui().DrawArea() = SEDrawArea{80, 20};
+    grid.Gui().Draw(target.Dc());
     EXPECT_EQ(target.Pixel(5, 10), 0x0000FFu);
     EXPECT_EQ(target.Pixel(15, 10), 0xFFFF00u);
     EXPECT_EQ(target.Pixel(15, 19), 0xFFFF00u);
     EXPECT_EQ(target.Pixel(25, 10), 0x0000FFu);
-    grid.SetGuiInt(kBackground + 2, -1);  // off: the panel is left as it was
+    grid.Gui().SetInt(kBackground + 2, -1);  // off: the panel is left as it was
     host::DrawTarget untouched(80, 20, 0x123456);
-    grid.Draw(untouched.Dc());
+    grid.Gui().Draw(untouched.Dc());
     EXPECT_EQ(untouched.Pixel(5, 10), 0x123456u);
     EXPECT_EQ(untouched.Pixel(15, 10), 0xFFFF00u);
 }
@@ -516,21 +516,21 @@ protected:
     }
 
     void SetColour(int32_t first, int32_t red, int32_t green, int32_t blue, int32_t alpha) {
-        grid.SetGuiInt(first, red);
-        grid.SetGuiInt(first + 1, green);
-        grid.SetGuiInt(first + 2, blue);
-        grid.SetGuiInt(first + 3, alpha);
+        grid.Gui().SetInt(first, red);
+        grid.Gui().SetInt(first + 1, green);
+        grid.Gui().SetInt(first + 2, blue);
+        grid.Gui().SetInt(first + 3, alpha);
     }
 };
 
 TEST_F(SwitchGridPaint, BoxesCoverTheColumnsOfSwitchesOn) {
-    grid.SetGuiText(kDataStore, StoreWith({{0, 10}, {0, 11}, {0, 13}, {0, 63}}), false);
+    grid.Gui().SetText(kDataStore, StoreWith({{0, 10}, {0, 11}, {0, 13}, {0, 63}}), false);
     Start(true);
     SetColour(kBackground, 1, 2, 3, 0x180);
     SetColour(kBox, 0x110, 0x20, 0x30, 200);
-    grid.SetGuiInt(kLevelsShown, 3);
-    grid.SetGuiInt(kDisplayStart, 10);  // switches 11-13 over 100 pixels
-    grid.DrawArea() = SEDrawArea{100, 20};
+    grid.Gui().SetInt(kLevelsShown, 3);
+    grid.Gui().SetInt(kDisplayStart, 10);  // switches 11-13 over 100 pixels
+    grid.Gui().DrawArea() = SEDrawArea{100, 20};
     const int32_t live = rec::LiveObjects();
     rec::ClearCalls();
     Paint();
@@ -548,23 +548,23 @@ TEST_F(SwitchGridPaint, BoxesCoverTheColumnsOfSwitchesOn) {
 }
 
 TEST_F(SwitchGridPaint, ColoursSwitchedOffAreNotPainted) {
-    grid.SetGuiText(kDataStore, StoreWith({{0, 0}}), false);
+    grid.Gui().SetText(kDataStore, StoreWith({{0, 0}}), false);
     Start(true);
     SetColour(kBackground, 10, 10, 10, 255);
     SetColour(kBox, 200, -1, 0, 255);
     rec::ClearCalls();
     Paint();
     EXPECT_EQ(Fills(), (std::vector<std::vector<int64_t>>{{0, 0, 641, 21}}));
-    grid.SetGuiInt(kBox + 1, 0);
-    grid.SetGuiInt(kBackground, -1);
+    grid.Gui().SetInt(kBox + 1, 0);
+    grid.Gui().SetInt(kBackground, -1);
     rec::ClearCalls();
     Paint();
     EXPECT_EQ(Fills(), (std::vector<std::vector<int64_t>>{{0, 0, 10, 20}}));
 }
 
 TEST_F(SwitchGridPaint, BeforeItsPinsAreReadEveryColourIsOpaqueBlack) {
-    grid.CreateGui();
-    grid.DrawArea() = SEDrawArea{640, 20};
+    grid.Gui().Create();
+    grid.Gui().DrawArea() = SEDrawArea{640, 20};
     rec::ClearCalls();
     Paint();
     const auto colours = rec::CallsNamed("GdipCreateSolidFill");
@@ -577,7 +577,7 @@ TEST_F(SwitchGridPaint, TheGuiObjectHoldsOneGdiplusSession) {
     const int32_t before = rec::GdiplusSessions();
     Start();
     EXPECT_EQ(rec::GdiplusSessions(), before + 1);
-    grid.ShutdownGui();
+    grid.Gui().Shutdown();
     EXPECT_EQ(rec::GdiplusSessions(), before);
 }
 

@@ -54,24 +54,24 @@ protected:
     void SetUp() override {
         build = std::get<0>(GetParam());
         m = &h.Add(build.plugin);
-        m->SetEchoMode(std::get<1>(GetParam()));
+        m->Gui().SetEchoMode(std::get<1>(GetParam()));
     }
 
     void Start(int direction) {
-        m->SetGuiInt(b().Direction(), direction, false);
-        m->StartGui();
+        m->Gui().SetInt(b().Direction(), direction, false);
+        m->Gui().Start();
     }
 
     // The user (or a wire) changes one pin; the host then delivers what it queued.
     void Change(int pin, double value) {
-        if (b().KindOf(pin) == kFloat) m->SetGuiFloat(pin, static_cast<float>(value));
-        else m->SetGuiInt(pin, static_cast<int32_t>(value));
-        m->PumpGui();
+        if (b().KindOf(pin) == kFloat) m->Gui().SetFloat(pin, static_cast<float>(value));
+        else m->Gui().SetInt(pin, static_cast<int32_t>(value));
+        m->Gui().Pump();
     }
 
     void SetDirection(int direction) {
-        m->SetGuiInt(b().Direction(), direction);
-        m->PumpGui();
+        m->Gui().SetInt(b().Direction(), direction);
+        m->Gui().Pump();
     }
 
     std::vector<int> PinsOf(Kind kind) const {
@@ -82,25 +82,25 @@ protected:
 
     int CountRequests(int32_t opcode, int pin) const {
         int count = 0;
-        for (const host::Request& r : m->GuiRequests())
+        for (const host::Request& r : m->Records().GuiRequests())
             if (r.opcode == opcode && r.index == pin) ++count;
         return count;
     }
 
     // Every pin of a kind holds the expected value (floats bit for bit).
     void ExpectAll(float f, int32_t i, int32_t boolean) {
-        for (int pin : PinsOf(kFloat)) EXPECT_EQ(Bits(m->GuiFloat(pin)), Bits(f)) << "float pin " << pin << " holds " << m->GuiFloat(pin);
-        for (int pin : PinsOf(kInt)) EXPECT_EQ(m->GuiInt(pin), i) << "int pin " << pin;
-        for (int pin : PinsOf(kBool)) EXPECT_EQ(m->GuiInt(pin), boolean) << "bool pin " << pin;
+        for (int pin : PinsOf(kFloat)) EXPECT_EQ(Bits(m->Pins().Float(pin)), Bits(f)) << "float pin " << pin << " holds " << m->Pins().Float(pin);
+        for (int pin : PinsOf(kInt)) EXPECT_EQ(m->Pins().Int(pin), i) << "int pin " << pin;
+        for (int pin : PinsOf(kBool)) EXPECT_EQ(m->Pins().Int(pin), boolean) << "bool pin " << pin;
     }
 
     // The outputs and Bool In hold one value; the float and int inputs are the test's own.
     void ExpectAllButInputs(float f) {
         for (int k = 0; k < b().outputs; ++k) {
-            EXPECT_EQ(m->GuiFloat(b().Out(kFloat, k)), f) << k;
-            EXPECT_EQ(m->GuiInt(b().Out(kInt, k)), static_cast<int32_t>(f)) << k;
+            EXPECT_EQ(m->Pins().Float(b().Out(kFloat, k)), f) << k;
+            EXPECT_EQ(m->Pins().Int(b().Out(kInt, k)), static_cast<int32_t>(f)) << k;
         }
-        for (int pin : PinsOf(kBool)) EXPECT_EQ(m->GuiInt(pin), f != 0.0f ? 1 : 0) << pin;
+        for (int pin : PinsOf(kBool)) EXPECT_EQ(m->Pins().Int(pin), f != 0.0f ? 1 : 0) << pin;
     }
 
     HubBuild build;
@@ -135,19 +135,19 @@ TEST_P(TypeHub, ConvertsAChangeOnAnyPinToAllThreeTypes) {
         if (c.output >= b().outputs) continue;
         host::Host fresh;
         host::ModuleInstance& hub = fresh.Add(b().plugin);
-        hub.SetEchoMode(std::get<1>(GetParam()));
-        hub.SetGuiInt(b().Direction(), 3, false);
-        hub.SetGuiInt(b().In(kInt), 99, false);  // something every row must overwrite
-        hub.SetGuiInt(b().Out(kBool), 0, false);
-        hub.StartGui();
+        hub.Gui().SetEchoMode(std::get<1>(GetParam()));
+        hub.Gui().SetInt(b().Direction(), 3, false);
+        hub.Gui().SetInt(b().In(kInt), 99, false);  // something every row must overwrite
+        hub.Gui().SetInt(b().Out(kBool), 0, false);
+        hub.Gui().Start();
         m = &hub;
         const int pin = c.input ? b().In(c.kind) : b().Out(c.kind, c.output);
         SCOPED_TRACE("pin " + std::to_string(pin) + " set to " + std::to_string(c.value));
         Change(pin, c.value);
         if (std::isnan(c.f)) {
-            for (int p : PinsOf(kFloat)) EXPECT_TRUE(std::isnan(hub.GuiFloat(p))) << p;
-            for (int p : PinsOf(kInt)) EXPECT_EQ(hub.GuiInt(p), 0);
-            for (int p : PinsOf(kBool)) EXPECT_EQ(hub.GuiInt(p), 0);
+            for (int p : PinsOf(kFloat)) EXPECT_TRUE(std::isnan(hub.Pins().Float(p))) << p;
+            for (int p : PinsOf(kInt)) EXPECT_EQ(hub.Pins().Int(p), 0);
+            for (int p : PinsOf(kBool)) EXPECT_EQ(hub.Pins().Int(p), 0);
         } else {
             ExpectAll(c.f, c.i, c.boolean);
         }
@@ -156,20 +156,20 @@ TEST_P(TypeHub, ConvertsAChangeOnAnyPinToAllThreeTypes) {
 }
 
 TEST_P(TypeHub, StartReadsWithoutWritingAndDspSleeps) {
-    m->SetGuiFloat(b().In(kFloat), 1.5f, false);
-    m->SetGuiInt(b().In(kInt), 8, false);
-    m->StartDsp();
+    m->Gui().SetFloat(b().In(kFloat), 1.5f, false);
+    m->Gui().SetInt(b().In(kInt), 8, false);
+    m->Dsp().Start();
     Start(5);  // inputs drive, outputs locked
-    EXPECT_EQ(m->CountGui(GUIREQ_SET_PIN_VALUE), 0);
+    EXPECT_EQ(m->Records().CountGui(GUIREQ_SET_PIN_VALUE), 0);
     h.Run(256);
-    EXPECT_TRUE(m->Asleep());
-    EXPECT_EQ(m->CountDsp(DSPREQ_SLEEP), 1);
+    EXPECT_TRUE(m->Dsp().Asleep());
+    EXPECT_EQ(m->Records().CountDsp(DSPREQ_SLEEP), 1);
     // A locked output is written back with the values read at start, unconverted.
     Change(b().Out(kFloat), 9.0);
     Change(b().Out(kInt), 9);
-    EXPECT_EQ(m->GuiFloat(b().Out(kFloat)), 1.5f);
-    EXPECT_EQ(m->GuiInt(b().Out(kInt)), 8);
-    EXPECT_EQ(m->CountGui(GUIREQ_SET_PIN_VALUE), 2);
+    EXPECT_EQ(m->Pins().Float(b().Out(kFloat)), 1.5f);
+    EXPECT_EQ(m->Pins().Int(b().Out(kInt)), 8);
+    EXPECT_EQ(m->Records().CountGui(GUIREQ_SET_PIN_VALUE), 2);
 }
 
 TEST_P(TypeHub, DirectionDecidesWhichSideDrivesAndWhichIsLocked) {
@@ -185,30 +185,30 @@ TEST_P(TypeHub, DirectionDecidesWhichSideDrivesAndWhichIsLocked) {
     for (const Case& c : cases) {
         host::Host fresh;
         host::ModuleInstance& hub = fresh.Add(b().plugin);
-        hub.SetEchoMode(std::get<1>(GetParam()));
-        hub.SetGuiInt(b().Direction(), 3, false);
-        hub.StartGui();
+        hub.Gui().SetEchoMode(std::get<1>(GetParam()));
+        hub.Gui().SetInt(b().Direction(), 3, false);
+        hub.Gui().Start();
         m = &hub;
         Change(b().In(kFloat), 2.7);
-        const int written = hub.CountGui(GUIREQ_SET_PIN_VALUE);
+        const int written = hub.Records().CountGui(GUIREQ_SET_PIN_VALUE);
         SetDirection(c.direction);
-        EXPECT_EQ(hub.CountGui(GUIREQ_SET_PIN_VALUE), written) << "changing Direction writes nothing";
+        EXPECT_EQ(hub.Records().CountGui(GUIREQ_SET_PIN_VALUE), written) << "changing Direction writes nothing";
         const int pin = c.input ? b().In(c.kind) : b().Out(c.kind);
         SCOPED_TRACE("direction " + std::to_string(c.direction) + ", pin " + std::to_string(pin));
         Change(pin, c.kind == kBool ? 0 : 9);
-        EXPECT_EQ(hub.CountGui(GUIREQ_SET_PIN_VALUE), written + (c.undone ? 1 : 0));
+        EXPECT_EQ(hub.Records().CountGui(GUIREQ_SET_PIN_VALUE), written + (c.undone ? 1 : 0));
         const int32_t held = c.kind == kFloat ? static_cast<int32_t>(Bits(2.7f)) : (c.kind == kInt ? 2 : 1);
-        const int32_t now = hub.GuiInt(pin);
+        const int32_t now = hub.Pins().Int(pin);
         if (c.undone) EXPECT_EQ(now, held);
         else EXPECT_NE(now, held);
         // Every other pin kept the common value.
         for (int other : PinsOf(kFloat)) {
             if (other == pin) continue;
-            EXPECT_EQ(hub.GuiFloat(other), 2.7f) << other;
+            EXPECT_EQ(hub.Pins().Float(other), 2.7f) << other;
         }
         for (int other : PinsOf(kInt)) {
             if (other == pin) continue;
-            EXPECT_EQ(hub.GuiInt(other), 2) << other;
+            EXPECT_EQ(hub.Pins().Int(other), 2) << other;
         }
         m = nullptr;
     }
@@ -217,10 +217,10 @@ TEST_P(TypeHub, DirectionDecidesWhichSideDrivesAndWhichIsLocked) {
 TEST_P(TypeHub, UnwiredOutputsAreNeverTouchedUntilAWiringNotice) {
     const int floatOut = b().Out(kFloat, b().outputs - 1);
     const int intOut = b().Out(kInt);
-    m->SetGuiConnected(floatOut, false);
-    m->SetGuiConnected(intOut, false);
-    m->SetGuiFloat(floatOut, -4.0f, false);
-    m->SetGuiInt(intOut, -4, false);
+    m->Gui().SetConnected(floatOut, false);
+    m->Gui().SetConnected(intOut, false);
+    m->Gui().SetFloat(floatOut, -4.0f, false);
+    m->Gui().SetInt(intOut, -4, false);
     Start(3);
     Change(b().In(kFloat), 2.7);
     Change(b().In(kInt), 6);
@@ -228,62 +228,62 @@ TEST_P(TypeHub, UnwiredOutputsAreNeverTouchedUntilAWiringNotice) {
         EXPECT_EQ(CountRequests(GUIREQ_SET_PIN_VALUE, pin), 0) << pin;
         EXPECT_EQ(CountRequests(GUIREQ_GET_PIN_VALUE, pin), 0) << pin;
     }
-    EXPECT_EQ(m->GuiFloat(floatOut), -4.0f);
-    EXPECT_EQ(m->GuiInt(intOut), -4);
+    EXPECT_EQ(m->Pins().Float(floatOut), -4.0f);
+    EXPECT_EQ(m->Pins().Int(intOut), -4);
     // Wiring is asked once and kept.
-    EXPECT_EQ(m->CountGui(GUIREQ_PIN_CONNECTED), 3 * b().outputs);
-    EXPECT_EQ(m->GuiInt(b().Out(kBool)), 1);
+    EXPECT_EQ(m->Records().CountGui(GUIREQ_PIN_CONNECTED), 3 * b().outputs);
+    EXPECT_EQ(m->Pins().Int(b().Out(kBool)), 1);
 
-    m->SetGuiConnected(floatOut, true);
-    m->GuiCommand(GUICMD_LINK_NOTICE_11, floatOut);
+    m->Gui().SetConnected(floatOut, true);
+    m->Gui().Command(GUICMD_LINK_NOTICE_11, floatOut);
     Change(b().In(kInt), 3);
-    EXPECT_EQ(m->CountGui(GUIREQ_PIN_CONNECTED), 6 * b().outputs);
-    EXPECT_EQ(m->GuiFloat(floatOut), 3.0f);
-    EXPECT_EQ(m->GuiInt(intOut), -4);
+    EXPECT_EQ(m->Records().CountGui(GUIREQ_PIN_CONNECTED), 6 * b().outputs);
+    EXPECT_EQ(m->Pins().Float(floatOut), 3.0f);
+    EXPECT_EQ(m->Pins().Int(intOut), -4);
 
-    m->SetGuiConnected(intOut, true);
-    m->GuiCommand(GUICMD_LINK_NOTICE_12, intOut);
+    m->Gui().SetConnected(intOut, true);
+    m->Gui().Command(GUICMD_LINK_NOTICE_12, intOut);
     Change(b().In(kBool), 0);
-    EXPECT_EQ(m->CountGui(GUIREQ_PIN_CONNECTED), 9 * b().outputs);
+    EXPECT_EQ(m->Records().CountGui(GUIREQ_PIN_CONNECTED), 9 * b().outputs);
     ExpectAll(0.0f, 0, 0);
 }
 
 TEST_P(TypeHub, CheckPassAdoptsAWiredPinThatRefusesTheValue) {
     // A wired int output whose source keeps 7.
-    m->SetGuiInt(b().Out(kInt), 7, false);
-    m->SetGuiRefusesWrites(b().Out(kInt), true);
+    m->Gui().SetInt(b().Out(kInt), 7, false);
+    m->Gui().SetRefusesWrites(b().Out(kInt), true);
     Start(3);
     Change(b().In(kFloat), 2.7);
     ExpectAll(7.0f, 7, 1);
 }
 
 TEST_P(TypeHub, CheckPassLooksOnlyAtTheDrivingSide) {
-    m->SetGuiInt(b().Out(kInt), 7, false);
-    m->SetGuiRefusesWrites(b().Out(kInt), true);
+    m->Gui().SetInt(b().Out(kInt), 7, false);
+    m->Gui().SetRefusesWrites(b().Out(kInt), true);
     Start(1);  // inputs drive
     Change(b().In(kFloat), 2.7);
-    EXPECT_EQ(m->GuiInt(b().In(kInt)), 2);
-    EXPECT_EQ(m->GuiFloat(b().Out(kFloat)), 2.7f);
-    EXPECT_EQ(m->GuiInt(b().Out(kInt)), 7);
+    EXPECT_EQ(m->Pins().Int(b().In(kInt)), 2);
+    EXPECT_EQ(m->Pins().Float(b().Out(kFloat)), 2.7f);
+    EXPECT_EQ(m->Pins().Int(b().Out(kInt)), 7);
 }
 
 TEST_P(TypeHub, TwoPinsThatNeverAgreeEndTheCheckPass) {
     // Two wired inputs whose sources hold values that cannot agree.
-    m->SetGuiFloat(b().In(kFloat), 1.0f, false);
-    m->SetGuiInt(b().In(kInt), 2, false);
-    m->SetGuiRefusesWrites(b().In(kFloat), true);
-    m->SetGuiRefusesWrites(b().In(kInt), true);
+    m->Gui().SetFloat(b().In(kFloat), 1.0f, false);
+    m->Gui().SetInt(b().In(kInt), 2, false);
+    m->Gui().SetRefusesWrites(b().In(kFloat), true);
+    m->Gui().SetRefusesWrites(b().In(kInt), true);
     Start(3);
     Change(b().In(kBool), 1);  // returns: the passes are bounded
     const int pins = 3 * (1 + b().outputs);
-    EXPECT_LE(m->CountGui(GUIREQ_SET_PIN_VALUE), 8 * pins);
+    EXPECT_LE(m->Records().CountGui(GUIREQ_SET_PIN_VALUE), 8 * pins);
     // The pins that take values agree with each other: the last pass wrote them all.
-    const float f = m->GuiFloat(b().Out(kFloat));
+    const float f = m->Pins().Float(b().Out(kFloat));
     EXPECT_TRUE(f == 1.0f || f == 2.0f);
     ExpectAllButInputs(f);
     // And the hub still answers the next change normally.
-    m->SetGuiRefusesWrites(b().In(kFloat), false);
-    m->SetGuiRefusesWrites(b().In(kInt), false);
+    m->Gui().SetRefusesWrites(b().In(kFloat), false);
+    m->Gui().SetRefusesWrites(b().In(kInt), false);
     Change(b().Out(kInt), 4);
     ExpectAll(4.0f, 4, 1);
 }

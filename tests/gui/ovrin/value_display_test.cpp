@@ -35,7 +35,7 @@ float FromBits(int32_t bits) {
 // Clocks at which the DSP object sent a sample to its GUI object.
 std::vector<uint32_t> SendClocks(const host::ModuleInstance& m) {
     std::vector<uint32_t> clocks;
-    for (const host::Request& r : m.DspRequests())
+    for (const host::Request& r : m.Records().DspRequests())
         if (r.opcode == DSPREQ_SEND_TO_GUI) clocks.push_back(r.clock);
     return clocks;
 }
@@ -44,8 +44,8 @@ std::vector<uint32_t> SendClocks(const host::ModuleInstance& m) {
 // (which shows nothing) is over; the object sleeps.
 struct Converter {
     explicit Converter(const char* plugin, float rate = 44100.0f, int32_t block = 64) : h(rate, block), m(h.Add(plugin)) {
-        m.StartGui();
-        m.StartDsp();
+        m.Gui().Start();
+        m.Dsp().Start();
         h.Run(static_cast<uint32_t>(block));
     }
     host::Host h;
@@ -79,28 +79,28 @@ TEST(ValueDisplay, ShowsAStepInVoltsInEachBuild) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.plugin) + " sample " + std::to_string(c.sample));
         Converter t(c.plugin);
-        t.m.SetGuiInt(kShownPin, 12345, false);
-        t.m.SetInput(kVoltsSlot, c.sample);
+        t.m.Gui().SetInt(kShownPin, 12345, false);
+        t.m.Dsp().SetInput(kVoltsSlot, c.sample);
         t.h.Run(64);
-        EXPECT_EQ(t.m.CountGui(GUIREQ_SET_PIN_VALUE), 1);
-        EXPECT_EQ(t.m.GuiInt(kShownPin), c.shown);
+        EXPECT_EQ(t.m.Records().CountGui(GUIREQ_SET_PIN_VALUE), 1);
+        EXPECT_EQ(t.m.Pins().Int(kShownPin), c.shown);
     }
     // A float NaN is shown as it is.
     Converter t("QV_Ovrin_Float");
-    t.m.SetInput(kVoltsSlot, nan);
+    t.m.Dsp().SetInput(kVoltsSlot, nan);
     t.h.Run(64);
-    EXPECT_TRUE(std::isnan(t.m.GuiFloat(kShownPin)));
+    EXPECT_TRUE(std::isnan(t.m.Pins().Float(kShownPin)));
 }
 
 TEST(ValueDisplay, AStepIsSentOnceAndTheObjectSleeps) {
     Converter t("QV_Ovrin_Float");
-    t.m.ClearRecords();
-    t.m.SetInputAt(t.h.Clock() + 10, kVoltsSlot, 0.1, PS_STATIC);
+    t.m.Records().Clear();
+    t.m.Dsp().SetInputAt(t.h.Clock() + 10, kVoltsSlot, 0.1, PS_STATIC);
     t.h.Run(640);
     EXPECT_EQ(SendClocks(t.m), std::vector<uint32_t>{t.h.Clock() - 630});
-    EXPECT_EQ(t.m.CountDsp(DSPREQ_SLEEP), 1);
-    EXPECT_TRUE(t.m.Asleep());
-    EXPECT_FLOAT_EQ(t.m.GuiFloat(kShownPin), 1.0f);
+    EXPECT_EQ(t.m.Records().CountDsp(DSPREQ_SLEEP), 1);
+    EXPECT_TRUE(t.m.Dsp().Asleep());
+    EXPECT_FLOAT_EQ(t.m.Pins().Float(kShownPin), 1.0f);
 }
 
 TEST(ValueDisplay, UpdateOnStartDecidesWhetherTheFirstValueIsShown) {
@@ -108,27 +108,27 @@ TEST(ValueDisplay, UpdateOnStartDecidesWhetherTheFirstValueIsShown) {
         SCOPED_TRACE(update ? "YES" : "NO");
         host::Host h(44100.0f, 64);
         host::ModuleInstance& m = h.Add("QV_Ovrin_Int");
-        m.StartGui();
-        m.StartDsp(false);
-        m.SetInput(kUpdateOnStartSlot, update, PS_STATIC);
-        m.SetInput(kVoltsSlot, 0.5, PS_STATIC);
+        m.Gui().Start();
+        m.Dsp().Start(false);
+        m.Dsp().SetInput(kUpdateOnStartSlot, update, PS_STATIC);
+        m.Dsp().SetInput(kVoltsSlot, 0.5, PS_STATIC);
         h.Run(128);
-        EXPECT_EQ(m.CountGui(GUIREQ_SET_PIN_VALUE), update);
-        EXPECT_TRUE(m.Asleep());
+        EXPECT_EQ(m.Records().CountGui(GUIREQ_SET_PIN_VALUE), update);
+        EXPECT_TRUE(m.Dsp().Asleep());
         // The next change is shown either way.
-        m.SetInput(kVoltsSlot, 0.3);
+        m.Dsp().SetInput(kVoltsSlot, 0.3);
         h.Run(128);
-        EXPECT_EQ(m.CountGui(GUIREQ_SET_PIN_VALUE), update + 1);
-        EXPECT_EQ(m.GuiInt(kShownPin), 3);
+        EXPECT_EQ(m.Records().CountGui(GUIREQ_SET_PIN_VALUE), update + 1);
+        EXPECT_EQ(m.Pins().Int(kShownPin), 3);
     }
     // With the host's start-up events: NO hides the value at start.
     host::Host h(44100.0f, 64);
     host::ModuleInstance& m = h.Add("QV_Ovrin_Int");
-    m.StartGui();
-    m.StartDsp();
+    m.Gui().Start();
+    m.Dsp().Start();
     h.Run(256);
-    EXPECT_EQ(m.CountDsp(DSPREQ_SEND_TO_GUI), 0);
-    EXPECT_TRUE(m.Asleep());
+    EXPECT_EQ(m.Records().CountDsp(DSPREQ_SEND_TO_GUI), 0);
+    EXPECT_TRUE(m.Dsp().Asleep());
 }
 
 TEST(ValueDisplay, StreamingInputIsSentOncePerPeriodOfRuns) {
@@ -153,56 +153,56 @@ TEST(ValueDisplay, StreamingInputIsSentOncePerPeriodOfRuns) {
         host::Host h(c.rate, c.block);
         h.SetClock(c.startClock);
         host::ModuleInstance& m = h.Add("QV_Ovrin_Float");
-        m.StartGui();
-        m.StartDsp(false);
-        m.SetInput(kUpdateOnStartSlot, 1, PS_STATIC);
+        m.Gui().Start();
+        m.Dsp().Start(false);
+        m.Dsp().SetInput(kUpdateOnStartSlot, 1, PS_STATIC);
         auto source = [](uint32_t clock) { return static_cast<float>(clock % 1000u) * 0.001f; };
-        m.SetStreamAt(c.startClock, kVoltsSlot, source);
+        m.Dsp().SetStreamAt(c.startClock, kVoltsSlot, source);
         const uint32_t runs = 12;
         std::vector<uint32_t> expected;
         for (uint32_t run = 0; run < runs; run += c.everyNthRun) expected.push_back(c.startClock + run * static_cast<uint32_t>(c.block));
         std::vector<float> shown;
         for (uint32_t run = 0; run < runs; ++run) {
             h.Run(static_cast<uint32_t>(c.block));
-            if (run % c.everyNthRun == 0) shown.push_back(m.GuiFloat(kShownPin));
+            if (run % c.everyNthRun == 0) shown.push_back(m.Pins().Float(kShownPin));
         }
         EXPECT_EQ(SendClocks(m), expected);
-        EXPECT_EQ(m.CountDsp(DSPREQ_SLEEP), 0);
+        EXPECT_EQ(m.Records().CountDsp(DSPREQ_SLEEP), 0);
         // Each send carries the run's first sample.
         for (size_t i = 0; i < shown.size() && i < expected.size(); ++i)
             EXPECT_EQ(shown[i], source(expected[i]) * 10.0f) << i;
 
         // The input turns static mid-run: one more send at once, then sleep.
         const uint32_t stop = h.Clock() + 100;
-        m.ClearRecords();
-        m.SetInputAt(stop, kVoltsSlot, 0.2, PS_STATIC);
+        m.Records().Clear();
+        m.Dsp().SetInputAt(stop, kVoltsSlot, 0.2, PS_STATIC);
         h.Run(static_cast<uint32_t>(c.block) * 4);
         // (The run before the change may still carry a regular send.)
         const std::vector<uint32_t> last = SendClocks(m);
         ASSERT_FALSE(last.empty());
         EXPECT_EQ(last.back(), stop);
         EXPECT_LE(last.size(), 2u);
-        EXPECT_EQ(m.CountDsp(DSPREQ_SLEEP), 1);
-        EXPECT_TRUE(m.Asleep());
-        EXPECT_FLOAT_EQ(m.GuiFloat(kShownPin), 2.0f);
+        EXPECT_EQ(m.Records().CountDsp(DSPREQ_SLEEP), 1);
+        EXPECT_TRUE(m.Dsp().Asleep());
+        EXPECT_FLOAT_EQ(m.Pins().Float(kShownPin), 2.0f);
     }
 }
 
 TEST(ValueDisplay, MessageIsTheSampleBitsAndGuiStopsIdleTicksOnShutdown) {
     Converter t("QV_Ovrin_Int");
-    t.m.SetInput(kVoltsSlot, -0.75);
+    t.m.Dsp().SetInput(kVoltsSlot, -0.75);
     t.h.Run(64);
     std::vector<host::Request> sends;
-    for (const host::Request& r : t.m.DspRequests())
+    for (const host::Request& r : t.m.Records().DspRequests())
         if (r.opcode == DSPREQ_SEND_TO_GUI) sends.push_back(r);
     ASSERT_EQ(sends.size(), 1u);
     EXPECT_EQ(FromBits(sends[0].value), -0.75f);
     EXPECT_EQ(sends[0].index, 0);
     EXPECT_EQ(sends[0].pointer, 0);
-    t.m.ShutdownGui();
-    ASSERT_FALSE(t.m.GuiRequests().empty());
-    EXPECT_EQ(t.m.GuiRequests().back().opcode, GUIREQ_IDLE_TICKS);
-    EXPECT_EQ(t.m.GuiRequests().back().index, 0);
+    t.m.Gui().Shutdown();
+    ASSERT_FALSE(t.m.Records().GuiRequests().empty());
+    EXPECT_EQ(t.m.Records().GuiRequests().back().opcode, GUIREQ_IDLE_TICKS);
+    EXPECT_EQ(t.m.Records().GuiRequests().back().index, 0);
 }
 
 TEST(ValueDisplay, PinTablesOfTheThreeBuilds) {
@@ -222,11 +222,11 @@ TEST(ValueDisplay, PinTablesOfTheThreeBuilds) {
         EXPECT_TRUE(test_support::PinsMatch(m, {{"Update On Start?", DR_INPUT, DT_CHOICE, "0", "NO,YES", IO_HOST_FLAG_4000},
                                                 {"Volts", DR_INPUT, DT_FSAMPLE, nullptr, nullptr, 0},
                                                 {b.label, DR_OUT, b.datatype, nullptr, nullptr, IO_UI_COMMUNICATION}}));
-        EXPECT_EQ(m.Pin(value_display::kUpdateOnStartPin).slot, kUpdateOnStartSlot);
-        EXPECT_EQ(m.Pin(value_display::kVoltsPin).slot, kVoltsSlot);
-        EXPECT_NE(m.Pin(value_display::kVoltsPin).variable, nullptr);
-        EXPECT_EQ(m.Pin(kShownPin).variable, nullptr);
-        EXPECT_EQ(m.Pin(kShownPin).slot, -1);
+        EXPECT_EQ(m.Pins().Info(value_display::kUpdateOnStartPin).slot, kUpdateOnStartSlot);
+        EXPECT_EQ(m.Pins().Info(value_display::kVoltsPin).slot, kVoltsSlot);
+        EXPECT_NE(m.Pins().Info(value_display::kVoltsPin).variable, nullptr);
+        EXPECT_EQ(m.Pins().Info(kShownPin).variable, nullptr);
+        EXPECT_EQ(m.Pins().Info(kShownPin).slot, -1);
     }
 }
 

@@ -24,26 +24,26 @@ protected:
     explicit MorphPanel(const char* build = kX32) : module(host.Add(build)) {}
 
     void SetColour(int32_t firstPin, int32_t red, int32_t green, int32_t blue) {
-        module.SetGuiInt(firstPin, red);
-        module.SetGuiInt(firstPin + 1, green);
-        module.SetGuiInt(firstPin + 2, blue);
+        module.Gui().SetInt(firstPin, red);
+        module.Gui().SetInt(firstPin + 1, green);
+        module.Gui().SetInt(firstPin + 2, blue);
     }
 
     // Red background, blue bars shaded towards blue, white text, green highlight; all opaque.
     void StartColoured(int32_t fxMode = 0) {
-        module.StartGui(false);
+        module.Gui().Start(false);
         SetColour(kPins.backgroundRed, 255, 0, 0);
         SetColour(kPins.barsRed, 0, 0, 255);
         SetColour(kPins.textRed, 255, 255, 255);
         SetColour(kPins.highlightRed, 0, 255, 0);
         SetColour(kPins.shadingRed, 0, 0, 255);
         for (int32_t pin : {int32_t{kPins.backgroundAlpha}, int32_t{kPins.barsAlpha}, int32_t{kPins.textAlpha}, int32_t{kPins.highlightAlpha}, kPins.shadingRed + 3}) {
-            module.SetGuiInt(pin, 255);
+            module.Gui().SetInt(pin, 255);
         }
-        module.SetGuiInt(kPins.fxMode, fxMode);
+        module.Gui().SetInt(kPins.fxMode, fxMode);
     }
 
-    void SetLevelVolts(int32_t level, float volts) { module.SetGuiFloat(kPins.firstLevel + level, volts); }
+    void SetLevelVolts(int32_t level, float volts) { module.Gui().SetFloat(kPins.firstLevel + level, volts); }
 
     host::Host host;
     host::ModuleInstance& module;
@@ -55,7 +55,7 @@ TEST_F(MorphPanel, GdiPaintsTheBarsOverTheBackground) {
     StartColoured(0);
     SetLevelVolts(0, 5.0f);  // 0.5 of a range 0 to 1: the upper half of the panel empty
     host::DrawTarget target(200, 100, 0x000000);
-    module.Draw(target.Dc());
+    module.Gui().Draw(target.Dc());
     EXPECT_EQ(target.Pixel(5, 75), 0x0000FFu);
     EXPECT_EQ(target.Pixel(5, 25), 0xFF0000u);
     EXPECT_EQ(target.Pixel(100, 60), 0xFF0000u);  // level 9 is 0: no bar
@@ -63,12 +63,12 @@ TEST_F(MorphPanel, GdiPaintsTheBarsOverTheBackground) {
 
 TEST_F(MorphPanel, GdiplusBlendsTheBackgroundAndHighlightsTheLevel) {
     StartColoured(1);
-    module.SetGuiInt(kPins.backgroundAlpha, 128);
+    module.Gui().SetInt(kPins.backgroundAlpha, 128);
     SetLevelVolts(0, 5.0f);
     SetLevelVolts(4, 10.0f);
-    module.GuiCommand(GUICMD_DSP_MESSAGE, 0, 0x0004FFFF);  // highlight level 5
+    module.Gui().Command(GUICMD_DSP_MESSAGE, 0, 0x0004FFFF);  // highlight level 5
     host::DrawTarget target(200, 100, 0x000000);
-    module.Draw(target.Dc());
+    module.Gui().Draw(target.Dc());
     EXPECT_NEAR(static_cast<int>(target.Pixel(100, 20) >> 16), 128, 3);  // half red over black
     EXPECT_GT(target.Pixel(5, 75) & 0xFF, 200u);
     EXPECT_GT(target.Pixel(55, 50) >> 8 & 0xFF, 200u);  // the highlighted bar is green
@@ -81,7 +81,7 @@ TEST_F(MorphPanel, GdiplusDrawsTheTextLineAlongTheTop) {
     SetLevelVolts(2, 2.5f);  // "Preset  1: Level 3: 2.5000"; the bar stays in the lower quarter
     const auto whiteAtTheTop = [&] {
         host::DrawTarget target(200, 100, 0x000000);
-        module.Draw(target.Dc());
+        module.Gui().Draw(target.Dc());
         int lit = 0;
         for (int32_t y = 0; y < 14; ++y)
             for (int32_t x = 0; x < 200; ++x) lit += (target.Pixel(x, y) >> 8 & 0xFF) > 128;
@@ -89,11 +89,11 @@ TEST_F(MorphPanel, GdiplusDrawsTheTextLineAlongTheTop) {
     };
     for (int32_t fxMode : {1, 2}) {
         SCOPED_TRACE(fxMode);
-        module.SetGuiInt(kPins.fxMode, fxMode);
+        module.Gui().SetInt(kPins.fxMode, fxMode);
         EXPECT_GT(whiteAtTheTop(), 30);
-        module.SetGuiInt(kPins.textRed + 1, -1);  // the text colour off
+        module.Gui().SetInt(kPins.textRed + 1, -1);  // the text colour off
         EXPECT_EQ(whiteAtTheTop(), 0);
-        module.SetGuiInt(kPins.textRed + 1, 255);
+        module.Gui().SetInt(kPins.textRed + 1, 255);
     }
 }
 
@@ -107,7 +107,7 @@ protected:
     void Paint() {
         host::DrawTarget target(200, 100);
         rec::ClearCalls();
-        module.Draw(target.Dc());
+        module.Gui().Draw(target.Dc());
     }
 
     // Bars and strips, after the background.
@@ -159,12 +159,12 @@ TEST_F(MorphRecording, TheDisplayModesCutTheColumns) {
     };
     const Case cases[] = {{0, {37, 50, 50, 100}}, {1, {37, 50, 49, 100}}, {2, {39, 50, 46, 100}}};
     for (const Case& c : cases) {
-        module.SetGuiInt(kPins.displayMode, c.mode);
+        module.Gui().SetInt(kPins.displayMode, c.mode);
         Paint();
         ASSERT_EQ(Fills().size(), 17u);
         EXPECT_EQ(Fills()[4], c.column3) << c.mode;
     }
-    module.SetGuiInt(kPins.displayMode, -1);
+    module.Gui().SetInt(kPins.displayMode, -1);
     Paint();
     EXPECT_EQ(Fills().size(), 1u);  // the background only
     EXPECT_TRUE(rec::CallsNamed("LineTo").empty());
@@ -172,29 +172,29 @@ TEST_F(MorphRecording, TheDisplayModesCutTheColumns) {
 
 TEST_F(MorphRecording, TheHighlightFollowsTheShownWindow) {
     StartColoured(0);
-    module.SetGuiInt(kPins.levelsDisplayed, 8);
-    module.SetGuiInt(kPins.displayStart, 4);
-    module.SetGuiInt(kPins.highlightMode, 1);  // Bar A
-    module.GuiCommand(GUICMD_DSP_MESSAGE, 0, 0x0005FFFF);
+    module.Gui().SetInt(kPins.levelsDisplayed, 8);
+    module.Gui().SetInt(kPins.displayStart, 4);
+    module.Gui().SetInt(kPins.highlightMode, 1);  // Bar A
+    module.Gui().Command(GUICMD_DSP_MESSAGE, 0, 0x0005FFFF);
     Paint();
     const auto calls = rec::CallsNamed("FillRect");
     ASSERT_EQ(calls.size(), 1u + 8u + 1u);
     EXPECT_EQ(calls[2].ints, (Rect{25, 0, 51, 101}));  // the second column's strip, before its bar
     EXPECT_EQ(BrushColour(calls[2]), 0x00FF00);
     EXPECT_EQ(BrushColour(calls[3]), 0xFF0000);  // the bar: blue as a GDI colour
-    module.SetGuiInt(kPins.highlightMode, 0);  // Level: the bar itself
+    module.Gui().SetInt(kPins.highlightMode, 0);  // Level: the bar itself
     Paint();
     ASSERT_EQ(Fills().size(), 9u);
     EXPECT_EQ(BrushColour(rec::CallsNamed("FillRect")[2]), 0x00FF00);
-    module.GuiCommand(GUICMD_DSP_MESSAGE, 0, static_cast<int32_t>(0xFFFFFFFFu));  // OFF
+    module.Gui().Command(GUICMD_DSP_MESSAGE, 0, static_cast<int32_t>(0xFFFFFFFFu));  // OFF
     Paint();
     EXPECT_EQ(BrushColour(rec::CallsNamed("FillRect")[2]), 0xFF0000);
 }
 
 TEST_F(MorphRecording, GdiIgnoresAlphaAndShading) {
     StartColoured(0);
-    for (int32_t pin : {int32_t{kPins.backgroundAlpha}, int32_t{kPins.barsAlpha}, int32_t{kPins.textAlpha}, int32_t{kPins.highlightAlpha}}) module.SetGuiInt(pin, 0);
-    module.SetGuiInt(kPins.shadingX, 1050);
+    for (int32_t pin : {int32_t{kPins.backgroundAlpha}, int32_t{kPins.barsAlpha}, int32_t{kPins.textAlpha}, int32_t{kPins.highlightAlpha}}) module.Gui().SetInt(pin, 0);
+    module.Gui().SetInt(kPins.shadingX, 1050);
     SetLevelVolts(0, 5.0f);
     Paint();
     EXPECT_TRUE(rec::CallsNamed("GdipCreateFromHDC").empty());
@@ -215,7 +215,7 @@ TEST_F(MorphRecording, ShadingPerBarOrAcrossThePanel) {
     EXPECT_EQ(gradients[2].points[1].x, 25 + 12);  // a column's width, 100 %
     EXPECT_EQ(gradients[2].points[1].y, 50 + 100);
     EXPECT_EQ(rec::CallsNamed("GdipSetLineWrapMode").at(0).ints.at(0), Gdiplus::WrapModeTileFlipX);
-    module.SetGuiInt(kPins.shadingX, 1050);
+    module.Gui().SetInt(kPins.shadingX, 1050);
     Paint();
     gradients = rec::CallsNamed("GdipCreateLineBrushI");
     ASSERT_EQ(gradients.size(), 16u);
@@ -228,7 +228,7 @@ TEST_F(MorphRecording, ShadingPerBarOrAcrossThePanel) {
 TEST_F(MorphRecording, GdiplusHighlightsStripsBeforeOrAfterTheBarOrTheBarItself) {
     StartColoured(1);
     SetLevelVolts(2, 5.0f);
-    module.GuiCommand(GUICMD_DSP_MESSAGE, 0, 0x0002FFFF);  // highlight level 3: x 25, 12 + 1 wide
+    module.Gui().Command(GUICMD_DSP_MESSAGE, 0, 0x0002FFFF);  // highlight level 3: x 25, 12 + 1 wide
     const Rect strip{25, 0, 13, 100}, bar{25, 50, 13, 50};
     struct Case {
         int32_t mode;
@@ -237,7 +237,7 @@ TEST_F(MorphRecording, GdiplusHighlightsStripsBeforeOrAfterTheBarOrTheBarItself)
     };
     const Case cases[] = {{1, strip, bar, true}, {0, bar, bar, false}, {2, bar, strip, false}};
     for (const Case& c : cases) {
-        module.SetGuiInt(kPins.highlightMode, c.mode);
+        module.Gui().SetInt(kPins.highlightMode, c.mode);
         Paint();
         const auto fills = rec::CallsNamed("GdipFillRectangleI");
         ASSERT_EQ(fills.size(), 1u + 16u + 1u) << c.mode;  // background, bars, one highlight
@@ -260,15 +260,15 @@ TEST_F(MorphRecording, TheTextLineShowsTheLevelEditedLast) {
     ASSERT_EQ(text.size(), 1u);
     EXPECT_EQ(text[0].text, "Preset  1: Level 3: 2.5000");
     EXPECT_EQ(text[0].ints.at(0), 100);
-    module.SetGuiText(kPins.firstLevelName + 2, "Cutoff");
-    module.SetGuiInt(kPins.fxMode, 2);
+    module.Gui().SetText(kPins.firstLevelName + 2, "Cutoff");
+    module.Gui().SetInt(kPins.fxMode, 2);
     Paint();
     EXPECT_EQ(rec::CallsNamed("GdipDrawString").at(0).text, "Preset  1: Cutoff 2.5000");
     EXPECT_EQ(rec::CallsNamed("GdipSetSmoothingMode").at(0).ints.at(0), Gdiplus::SmoothingModeAntiAlias);
-    module.SetGuiInt(kPins.textRed + 1, -1);  // the text colour off
+    module.Gui().SetInt(kPins.textRed + 1, -1);  // the text colour off
     Paint();
     EXPECT_TRUE(rec::CallsNamed("GdipDrawString").empty());
-    module.SetGuiInt(kPins.fxMode, 0);
+    module.Gui().SetInt(kPins.fxMode, 0);
     Paint();
     EXPECT_TRUE(rec::CallsNamed("TextOutA").empty());
 }
@@ -277,12 +277,12 @@ TEST_F(MorphRecording, TheTextLineShowsTheLevelEditedLast) {
 // change, carry no edit: the text line stays on the dragged level.
 TEST_F(MorphRecording, LateReportsOfLevelWritesLeaveTheTextLineOnTheDraggedLevel) {
     StartColoured(0);
-    module.SetEchoMode(host::EchoMode::Queued);
-    module.PointerDown(30, 50);  // level 3
-    module.PointerMove(30, 40, KEY_CONTROL_FLAG);
-    module.PointerUp(30, 40);
-    module.SetGuiInt(kPins.editPreset, 1);  // shows preset 2 on all 16 level pins
-    module.PumpGui();
+    module.Gui().SetEchoMode(host::EchoMode::Queued);
+    module.Gui().PointerDown(30, 50);  // level 3
+    module.Gui().PointerMove(30, 40, KEY_CONTROL_FLAG);
+    module.Gui().PointerUp(30, 40);
+    module.Gui().SetInt(kPins.editPreset, 1);  // shows preset 2 on all 16 level pins
+    module.Gui().Pump();
     Paint();
     const auto text = rec::CallsNamed("TextOutA");
     ASSERT_EQ(text.size(), 1u);
@@ -291,32 +291,32 @@ TEST_F(MorphRecording, LateReportsOfLevelWritesLeaveTheTextLineOnTheDraggedLevel
 
 TEST_F(MorphRecording, SwitchedOffColoursLeaveTheOthers) {
     StartColoured(1);
-    module.SetGuiInt(kPins.highlightRed + 2, -1);
+    module.Gui().SetInt(kPins.highlightRed + 2, -1);
     Paint();
     const auto fills = rec::CallsNamed("GdipCreateSolidFill");
     ASSERT_GE(fills.size(), 2u);
     EXPECT_EQ(fills[0].ints.at(0), 0xFFFF0000);  // the background as it was
     EXPECT_EQ(fills[1].ints.at(0), 0);           // the highlight: off
-    module.SetGuiInt(kPins.backgroundRed, -1);
+    module.Gui().SetInt(kPins.backgroundRed, -1);
     Paint();
     EXPECT_EQ(rec::CallsNamed("GdipCreateSolidFill").at(0).ints.at(0), 0);  // now the highlight's, no background
 }
 
 TEST_F(MorphRecording, WindowPinsOutsideTheirListsDrawWithinTheLevels) {
     StartColoured(0);
-    module.SetGuiInt(kPins.levelsDisplayed, 0);
+    module.Gui().SetInt(kPins.levelsDisplayed, 0);
     Paint();
     EXPECT_EQ(Fills().size(), 1u);
-    module.SetGuiInt(kPins.levelsDisplayed, 99);
+    module.Gui().SetInt(kPins.levelsDisplayed, 99);
     Paint();
     EXPECT_EQ(Fills().size(), 17u);
-    module.SetGuiInt(kPins.levelsDisplayed, 4);
-    module.SetGuiInt(kPins.displayStart, -7);
+    module.Gui().SetInt(kPins.levelsDisplayed, 4);
+    module.Gui().SetInt(kPins.displayStart, -7);
     Paint();
     EXPECT_EQ(Fills().size(), 5u);
-    module.SetGuiInt(kPins.shadingX, 0x7FFFFFFF);
-    module.SetGuiInt(kPins.shadingY, -0x7FFFFFFF);
-    module.SetGuiInt(kPins.fxMode, 1);
+    module.Gui().SetInt(kPins.shadingX, 0x7FFFFFFF);
+    module.Gui().SetInt(kPins.shadingY, -0x7FFFFFFF);
+    module.Gui().SetInt(kPins.fxMode, 1);
     Paint();
     EXPECT_EQ(rec::CallsNamed("GdipCreateLineBrushI").size(), 4u);
 }
@@ -325,11 +325,11 @@ TEST_F(MorphRecording, WindowPinsOutsideTheirListsDrawWithinTheLevels) {
 TEST(MorphSinglePanel, TheTextLineLeavesThePresetOut) {
     host::Host host;
     host::ModuleInstance& module = host.Add(kSingle);
-    module.StartGui(false);
-    module.SetGuiFloat(20 + 2, 2.5f);
+    module.Gui().Start(false);
+    module.Gui().SetFloat(20 + 2, 2.5f);
     host::DrawTarget target(200, 100);
     rec::ClearCalls();
-    module.Draw(target.Dc());
+    module.Gui().Draw(target.Dc());
     const auto text = rec::CallsNamed("TextOutA");
     ASSERT_EQ(text.size(), 1u);
     EXPECT_EQ(text[0].text, "Level 3: 2.5000");

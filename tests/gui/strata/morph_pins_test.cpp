@@ -75,14 +75,14 @@ TEST(MorphPins, EveryRowOfEveryBuild) {
     host::Host host;
     for (const Build& b : builds) {
         host::ModuleInstance& module = host.Add(b.name);
-        module.StartDsp();
+        module.Dsp().Start();
         std::deque<std::string> texts;
         const std::vector<test_support::PinRow> rows = ExpectedRows(b.presets, texts);
         ASSERT_EQ(rows.size(), b.pins);
-        ASSERT_EQ(module.Pins().size(), b.pins) << b.name;
+        ASSERT_EQ(module.Pins().All().size(), b.pins) << b.name;
         EXPECT_TRUE(test_support::PinsMatch(module, rows)) << b.name;
         for (size_t i = 0; i < rows.size(); ++i) {
-            const host::PinInfo& pin = module.Pin(static_cast<int32_t>(i));
+            const host::PinInfo& pin = module.Pins().Info(static_cast<int32_t>(i));
             SCOPED_TRACE(std::string(b.name) + " pin " + std::to_string(i));
             const bool dsp = static_cast<int32_t>(i) < b.dspPins;
             EXPECT_EQ(pin.slot, dsp ? static_cast<int32_t>(i) : -1);

@@ -16,20 +16,20 @@ TEST(ResetRandomiserSeed, TheFirstStartSeedsFromTheTickAndInstancesShareTheWords
     host::ModuleInstance& first = host.Add("QV_GUI_Tamblor");
     host::ModuleInstance& second = host.Add("QV_GUI_Tamblor");
     platform::testing::SetTickCount(0x1234);
-    first.StartGui();
+    first.Gui().Start();
     platform::testing::SetTickCount(0x9999);
-    second.StartGui();
+    second.Gui().Start();
     platform::testing::ReleaseTickCount();
-    first.StartDsp();
-    second.StartDsp();
+    first.Dsp().Start();
+    second.Dsp().Start();
     host.Run(64);
     // Seeded at 0x1234 the words become 0xE0019C01 and 0x7617439B.
-    first.SetInput(kRandomSlot, 1.0);
+    first.Dsp().SetInput(kRandomSlot, 1.0);
     host.Run(64);
-    EXPECT_FLOAT_EQ(first.GuiFloat(kAnimation), 0.96131110f);  // word A 0x76187B9B
-    second.SetInput(kRandomSlot, 1.0);
+    EXPECT_FLOAT_EQ(first.Pins().Float(kAnimation), 0.96131110f);  // word A 0x76187B9B
+    second.Dsp().SetInput(kRandomSlot, 1.0);
     host.Run(64);
-    EXPECT_FLOAT_EQ(second.GuiFloat(kAnimation), 0.83653450f);  // word A 0x56271F9C
+    EXPECT_FLOAT_EQ(second.Pins().Float(kAnimation), 0.83653450f);  // word A 0x56271F9C
 }
 
 }  // namespace

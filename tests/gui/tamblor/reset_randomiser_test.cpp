@@ -26,24 +26,24 @@ protected:
     ~ResetRandomiser() override { platform::testing::ReleaseTickCount(); }
 
     void Start() {
-        module.StartDsp();
-        module.StartGui();
+        module.Dsp().Start();
+        module.Gui().Start();
         host.Run(64);
-        module.ClearRecords();
+        module.Records().Clear();
     }
 
     // The values of the messages the DSP object sent since the last clear.
     std::vector<int32_t> Messages() const {
         std::vector<int32_t> values;
-        for (const host::Request& r : module.DspRequests())
+        for (const host::Request& r : module.Records().DspRequests())
             if (r.opcode == DSPREQ_SEND_TO_GUI) values.push_back(r.value);
         return values;
     }
 
     void PressAt(uint32_t tick) {
         platform::testing::SetTickCount(tick);
-        module.SetGuiInt(kMouseDown, 1);
-        module.SetGuiInt(kMouseDown, 0);
+        module.Gui().SetInt(kMouseDown, 1);
+        module.Gui().SetInt(kMouseDown, 0);
     }
 
     host::Host host;
@@ -68,24 +68,24 @@ TEST_F(ResetRandomiser, DescribesItselfAndItsPins) {
         {"Animation", DR_OUT, DT_FLOAT32, nullptr, nullptr, 0x400},
     };
     const int32_t slots[] = {0, 1, 2, -1, -1, -1, -1};
-    ASSERT_EQ(module.Pins().size(), 7u);
+    ASSERT_EQ(module.Pins().All().size(), 7u);
     EXPECT_TRUE(test_support::PinsMatch(module, expected));
-    for (int32_t i = 0; i < 7; ++i) EXPECT_EQ(module.Pin(i).slot, slots[i]) << module.Pin(i).label;
+    for (int32_t i = 0; i < 7; ++i) EXPECT_EQ(module.Pins().Info(i).slot, slots[i]) << module.Pins().Info(i).label;
 }
 
 TEST_F(ResetRandomiser, AFreshModuleTakes200MsAndOnlySleeps) {
     Start();
-    EXPECT_EQ(module.GuiInt(kDoubleClickTime), 200);
-    EXPECT_EQ(module.PanelWidth(), 0);  // draws nothing
+    EXPECT_EQ(module.Pins().Int(kDoubleClickTime), 200);
+    EXPECT_EQ(module.Gui().PanelWidth(), 0);  // draws nothing
     host.Run(256);
-    EXPECT_TRUE(module.Asleep());
+    EXPECT_TRUE(module.Dsp().Asleep());
     EXPECT_TRUE(Messages().empty());
     // A time set before start stays.
     host::Host other;
     host::ModuleInstance& kept = other.Add("QV_GUI_Tamblor");
-    kept.SetGuiInt(kDoubleClickTime, 350, false);
-    kept.StartGui(true);
-    EXPECT_EQ(kept.GuiInt(kDoubleClickTime), 350);
+    kept.Gui().SetInt(kDoubleClickTime, 350, false);
+    kept.Gui().Start(true);
+    EXPECT_EQ(kept.Pins().Int(kDoubleClickTime), 350);
 }
 
 // Rises from 0 or below (-0.0 included) to above 0, one message each, at
@@ -93,18 +93,18 @@ TEST_F(ResetRandomiser, AFreshModuleTakes200MsAndOnlySleeps) {
 TEST_F(ResetRandomiser, EachRisingTriggerEdgeSendsOneMessage) {
     Start();
     const uint32_t t = host.Clock();
-    module.SetInputAt(t + 1, kRandomSlot, 1.0);
-    module.SetInputAt(t + 2, kRandomSlot, 2.0);
-    module.SetInputAt(t + 3, kRandomSlot, 0.0);
-    module.SetInputAt(t + 4, kRandomSlot, 1.0);
-    module.SetInputAt(t + 5, kResetSlot, -0.0);
-    module.SetInputAt(t + 6, kResetSlot, 0.5);
-    module.SetInputAt(t + 7, kMemoriseSlot, -3.0);
-    module.SetInputAt(t + 8, kMemoriseSlot, 1e-30);
-    module.SetInputAt(t + 9, kMemoriseSlot, 1e-30);
+    module.Dsp().SetInputAt(t + 1, kRandomSlot, 1.0);
+    module.Dsp().SetInputAt(t + 2, kRandomSlot, 2.0);
+    module.Dsp().SetInputAt(t + 3, kRandomSlot, 0.0);
+    module.Dsp().SetInputAt(t + 4, kRandomSlot, 1.0);
+    module.Dsp().SetInputAt(t + 5, kResetSlot, -0.0);
+    module.Dsp().SetInputAt(t + 6, kResetSlot, 0.5);
+    module.Dsp().SetInputAt(t + 7, kMemoriseSlot, -3.0);
+    module.Dsp().SetInputAt(t + 8, kMemoriseSlot, 1e-30);
+    module.Dsp().SetInputAt(t + 9, kMemoriseSlot, 1e-30);
     host.Run(64);
     EXPECT_EQ(Messages(), (std::vector<int32_t>{1, 1, 2, 3}));
-    for (const host::Request& r : module.DspRequests())
+    for (const host::Request& r : module.Records().DspRequests())
         if (r.opcode == DSPREQ_SEND_TO_GUI) {
             EXPECT_EQ(r.index, 0);
         }
@@ -113,40 +113,40 @@ TEST_F(ResetRandomiser, EachRisingTriggerEdgeSendsOneMessage) {
 TEST_F(ResetRandomiser, AFirstEventAlreadyHighSendsAMessage) {
     host::Host h;
     host::ModuleInstance& m = h.Add("QV_GUI_Tamblor");
-    m.StartDsp(false);
-    m.SetInput(kResetSlot, 1.0, PS_STATIC);
+    m.Dsp().Start(false);
+    m.Dsp().SetInput(kResetSlot, 1.0, PS_STATIC);
     h.Run(64);
     int32_t sent = 0;
-    for (const host::Request& r : m.DspRequests()) sent += r.opcode == DSPREQ_SEND_TO_GUI && r.value == 2;
+    for (const host::Request& r : m.Records().DspRequests()) sent += r.opcode == DSPREQ_SEND_TO_GUI && r.value == 2;
     EXPECT_EQ(sent, 1);
 }
 
 TEST_F(ResetRandomiser, MemoriseChangeAndResetReturnsToTheMemorisedValue) {
     Start();
-    module.SetGuiFloat(kAnimation, 0.75f);  // from the controlled module
-    module.SetInput(kMemoriseSlot, 1.0);
+    module.Gui().SetFloat(kAnimation, 0.75f);  // from the controlled module
+    module.Dsp().SetInput(kMemoriseSlot, 1.0);
     host.Run(64);
-    EXPECT_EQ(module.GuiFloat(kResetValue), 0.75f);
-    module.SetGuiFloat(kAnimation, 0.1f);
-    module.SetInput(kResetSlot, 1.0);
+    EXPECT_EQ(module.Pins().Float(kResetValue), 0.75f);
+    module.Gui().SetFloat(kAnimation, 0.1f);
+    module.Dsp().SetInput(kResetSlot, 1.0);
     host.Run(64);
-    EXPECT_EQ(module.GuiFloat(kAnimation), 0.75f);
+    EXPECT_EQ(module.Pins().Float(kAnimation), 0.75f);
     // A reset value from outside is the next target.
-    module.SetGuiFloat(kResetValue, 0.3f);
-    module.SetInput(kResetSlot, 0.0);
-    module.SetInput(kResetSlot, 1.0);
+    module.Gui().SetFloat(kResetValue, 0.3f);
+    module.Dsp().SetInput(kResetSlot, 0.0);
+    module.Dsp().SetInput(kResetSlot, 1.0);
     host.Run(64);
-    EXPECT_EQ(module.GuiFloat(kAnimation), 0.3f);
+    EXPECT_EQ(module.Pins().Float(kAnimation), 0.3f);
 }
 
 TEST_F(ResetRandomiser, RandomGivesAValueWithinZeroAndOne) {
     Start();
     for (int rise = 0; rise < 20; ++rise) {
-        module.SetGuiFloat(kAnimation, -5.0f);
-        module.SetInput(kRandomSlot, 0.0);
-        module.SetInput(kRandomSlot, 1.0);
+        module.Gui().SetFloat(kAnimation, -5.0f);
+        module.Dsp().SetInput(kRandomSlot, 0.0);
+        module.Dsp().SetInput(kRandomSlot, 1.0);
         host.Run(64);
-        const float value = module.GuiFloat(kAnimation);
+        const float value = module.Pins().Float(kAnimation);
         EXPECT_GE(value, 0.0f);
         EXPECT_LE(value, 1.0f);
     }
@@ -154,49 +154,49 @@ TEST_F(ResetRandomiser, RandomGivesAValueWithinZeroAndOne) {
 
 TEST_F(ResetRandomiser, OtherMessagesAreIgnored) {
     Start();
-    module.SetGuiFloat(kAnimation, 0.4f);
-    module.SetGuiFloat(kResetValue, 0.9f);
-    module.ClearRecords();
+    module.Gui().SetFloat(kAnimation, 0.4f);
+    module.Gui().SetFloat(kResetValue, 0.9f);
+    module.Records().Clear();
     for (int32_t value : {0, 4, -1, 0x10002})
-        module.GuiCommand(GUICMD_DSP_MESSAGE, 0, value, nullptr, 0.0f);
-    EXPECT_EQ(module.CountGui(GUIREQ_SET_PIN_VALUE), 0);
-    EXPECT_EQ(module.GuiFloat(kAnimation), 0.4f);
-    EXPECT_EQ(module.GuiFloat(kResetValue), 0.9f);
+        module.Gui().Command(GUICMD_DSP_MESSAGE, 0, value, nullptr, 0.0f);
+    EXPECT_EQ(module.Records().CountGui(GUIREQ_SET_PIN_VALUE), 0);
+    EXPECT_EQ(module.Pins().Float(kAnimation), 0.4f);
+    EXPECT_EQ(module.Pins().Float(kResetValue), 0.9f);
 }
 
 // Presses at 0, 150 and 300 ms with 200 ms: each press starts a new
 // interval, so the second and the third reset "Animation".
 TEST_F(ResetRandomiser, PressesWithinTheDoubleClickTimeReset) {
     Start();
-    module.SetGuiFloat(kResetValue, 0.25f);
+    module.Gui().SetFloat(kResetValue, 0.25f);
     struct Press {
         uint32_t tick;
         bool resets;
     } presses[] = {{50000, false}, {50150, true}, {50300, true}, {50500, false}, {50699, true}};
     for (const Press& p : presses) {
         SCOPED_TRACE(p.tick);
-        module.SetGuiFloat(kAnimation, 0.8f);
+        module.Gui().SetFloat(kAnimation, 0.8f);
         PressAt(p.tick);
-        EXPECT_EQ(module.GuiFloat(kAnimation), p.resets ? 0.25f : 0.8f);
+        EXPECT_EQ(module.Pins().Float(kAnimation), p.resets ? 0.25f : 0.8f);
     }
     // Across the tick count's wrap the difference still counts.
     PressAt(0xFFFFFFF0u);
-    module.SetGuiFloat(kAnimation, 0.8f);
+    module.Gui().SetFloat(kAnimation, 0.8f);
     PressAt(0x50u);
-    EXPECT_EQ(module.GuiFloat(kAnimation), 0.25f);
+    EXPECT_EQ(module.Pins().Float(kAnimation), 0.25f);
 }
 
 TEST_F(ResetRandomiser, ATimeOfZeroOrLessMakesNoDoubleClick) {
     Start();
-    module.SetGuiFloat(kResetValue, 0.25f);
+    module.Gui().SetFloat(kResetValue, 0.25f);
     for (int32_t time : {0, -100}) {
         SCOPED_TRACE(time);
-        module.SetGuiInt(kDoubleClickTime, time);
-        EXPECT_EQ(module.GuiInt(kDoubleClickTime), time);  // not replaced after start
-        module.SetGuiFloat(kAnimation, 0.8f);
+        module.Gui().SetInt(kDoubleClickTime, time);
+        EXPECT_EQ(module.Pins().Int(kDoubleClickTime), time);  // not replaced after start
+        module.Gui().SetFloat(kAnimation, 0.8f);
         PressAt(70000);
         PressAt(70000);
-        EXPECT_EQ(module.GuiFloat(kAnimation), 0.8f);
+        EXPECT_EQ(module.Pins().Float(kAnimation), 0.8f);
     }
 }
 

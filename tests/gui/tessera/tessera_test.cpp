@@ -26,14 +26,14 @@ protected:
     TesseraTest() : box(host.Add("QV_Tessera")) {}
 
     // A box opened fresh, so with its defaults, then set as the test needs.
-    void StartFresh() { box.StartGui(false); }
+    void StartFresh() { box.Gui().Start(false); }
     void SetColour(int32_t firstPin, int32_t red, int32_t green, int32_t blue, int32_t alpha) {
-        box.SetGuiInt(firstPin, red);
-        box.SetGuiInt(firstPin + 1, green);
-        box.SetGuiInt(firstPin + 2, blue);
-        box.SetGuiInt(firstPin + 3, alpha);
+        box.Gui().SetInt(firstPin, red);
+        box.Gui().SetInt(firstPin + 1, green);
+        box.Gui().SetInt(firstPin + 2, blue);
+        box.Gui().SetInt(firstPin + 3, alpha);
     }
-    void Resize(int32_t w, int32_t h) { box.DrawArea() = SEDrawArea{w, h}; }
+    void Resize(int32_t w, int32_t h) { box.Gui().DrawArea() = SEDrawArea{w, h}; }
 
     host::Host host;
     host::ModuleInstance& box;
@@ -92,18 +92,18 @@ TEST_F(TesseraTest, DescriptorAndPinTable) {
         {"Text1 Smoothing/Antialias?", DR_INPUT, DT_CHOICE, nullptr, "OFF,ON", IO_UI_COMMUNICATION},
         {"Text2 Smoothing/Antialias?", DR_INPUT, DT_CHOICE, nullptr, "OFF,ON", IO_UI_COMMUNICATION},
     };
-    ASSERT_EQ(box.Pins().size(), static_cast<size_t>(kPinCount));
+    ASSERT_EQ(box.Pins().All().size(), static_cast<size_t>(kPinCount));
     EXPECT_TRUE(test_support::PinsMatch(box, rows));
-    for (const host::PinInfo& pin : box.Pins()) {
+    for (const host::PinInfo& pin : box.Pins().All()) {
         SCOPED_TRACE(pin.index);
         EXPECT_EQ(pin.variable, nullptr);
         EXPECT_EQ(pin.slot, -1);
     }
     // No pin slots: the DSP object only sleeps.
-    box.StartDsp();
+    box.Dsp().Start();
     host.Run(64);
-    EXPECT_TRUE(box.Asleep());
-    EXPECT_EQ(box.CountDsp(DSPREQ_PIN_STATUS), 0);
+    EXPECT_TRUE(box.Dsp().Asleep());
+    EXPECT_EQ(box.Records().CountDsp(DSPREQ_PIN_STATUS), 0);
 }
 
 TEST_F(TesseraTest, AFreshBoxWritesItsDefaultsWithoutHearingItsOwnWrites) {
@@ -111,72 +111,72 @@ TEST_F(TesseraTest, AFreshBoxWritesItsDefaultsWithoutHearingItsOwnWrites) {
         SCOPED_TRACE(restored);
         host::Host own;
         host::ModuleInstance& fresh = own.Add("QV_Tessera");
-        fresh.SetGuiInt(kShape, kCorner2, false);  // kept: only the listed pins are written
-        fresh.SetGuiText(kText1, "kept", false);
-        fresh.StartGui(restored);
-        EXPECT_EQ(fresh.PanelWidth(), 100);
-        EXPECT_EQ(fresh.PanelHeight(), 100);
-        EXPECT_EQ(fresh.WindowOption(), 1);
+        fresh.Gui().SetInt(kShape, kCorner2, false);  // kept: only the listed pins are written
+        fresh.Gui().SetText(kText1, "kept", false);
+        fresh.Gui().Start(restored);
+        EXPECT_EQ(fresh.Gui().PanelWidth(), 100);
+        EXPECT_EQ(fresh.Gui().PanelHeight(), 100);
+        EXPECT_EQ(fresh.Gui().WindowOption(), 1);
 
         std::vector<int32_t> written;
-        for (const host::Request& r : fresh.GuiRequests())
+        for (const host::Request& r : fresh.Records().GuiRequests())
             if (r.opcode == GUIREQ_SET_PIN_VALUE || r.opcode == GUIREQ_SET_PIN_TEXT) written.push_back(r.index);
         EXPECT_EQ(written, (std::vector<int32_t>{kText1Font, kText1Size, kText2Font, kText2Size, kShadingX, kShadingY,
                                                  kBackgroundAlpha, kBrightness, kText1Red, kText1Green, kText1Blue,
                                                  kText1Alpha, kText2Red, kText2Green, kText2Blue, kText2Alpha,
                                                  kDisplay}));
-        EXPECT_EQ(fresh.GuiText(kText1Font), "Arial");
-        EXPECT_EQ(fresh.GuiText(kText2Font), "Arial");
-        for (int32_t pin : {kText1Size, kText2Size}) EXPECT_EQ(fresh.GuiInt(pin), 10);
-        for (int32_t pin : {kShadingX, kShadingY, kBrightness}) EXPECT_EQ(fresh.GuiInt(pin), 100);
+        EXPECT_EQ(fresh.Pins().Text(kText1Font), "Arial");
+        EXPECT_EQ(fresh.Pins().Text(kText2Font), "Arial");
+        for (int32_t pin : {kText1Size, kText2Size}) EXPECT_EQ(fresh.Pins().Int(pin), 10);
+        for (int32_t pin : {kShadingX, kShadingY, kBrightness}) EXPECT_EQ(fresh.Pins().Int(pin), 100);
         for (int32_t pin : {kBackgroundAlpha, kText1Red, kText1Green, kText1Blue, kText1Alpha, kText2Red, kText2Green,
                             kText2Blue, kText2Alpha})
-            EXPECT_EQ(fresh.GuiInt(pin), 255);
-        EXPECT_EQ(fresh.GuiInt(kDisplay), 1);
-        EXPECT_EQ(fresh.GuiInt(kShape), kCorner2);
-        EXPECT_EQ(fresh.GuiText(kText1), "kept");
-        EXPECT_EQ(fresh.GuiInt(kBackgroundRed), 0);
-        EXPECT_EQ(fresh.RedrawRequests(), 0);  // the echoes were ignored and start asks for none
+            EXPECT_EQ(fresh.Pins().Int(pin), 255);
+        EXPECT_EQ(fresh.Pins().Int(kDisplay), 1);
+        EXPECT_EQ(fresh.Pins().Int(kShape), kCorner2);
+        EXPECT_EQ(fresh.Pins().Text(kText1), "kept");
+        EXPECT_EQ(fresh.Pins().Int(kBackgroundRed), 0);
+        EXPECT_EQ(fresh.Gui().RedrawRequests(), 0);  // the echoes were ignored and start asks for none
     }
 }
 
 TEST_F(TesseraTest, ABoxWithAShadingPercentageSetKeepsAllItsPins) {
-    box.SetGuiInt(kShadingY, 1, false);
-    box.StartGui(true);
-    for (const host::Request& r : box.GuiRequests()) {
+    box.Gui().SetInt(kShadingY, 1, false);
+    box.Gui().Start(true);
+    for (const host::Request& r : box.Records().GuiRequests()) {
         EXPECT_NE(r.opcode, GUIREQ_SET_PIN_VALUE);
         EXPECT_NE(r.opcode, GUIREQ_SET_PIN_TEXT);
     }
-    EXPECT_EQ(box.GuiInt(kBrightness), 0);
-    EXPECT_EQ(box.GuiText(kText1Font), "");
+    EXPECT_EQ(box.Pins().Int(kBrightness), 0);
+    EXPECT_EQ(box.Pins().Text(kText1Font), "");
 }
 
 TEST_F(TesseraTest, RedrawRequestsAreCoalescedUntilThePaint) {
     StartFresh();
-    box.SetGuiInt(kBackgroundRed, 10);
-    box.SetGuiText(kText1, "a");
-    box.SetGuiFloat(kText1X, 5.0f);
-    box.SetGuiInt(kBrightness, 50);
-    EXPECT_EQ(box.RedrawRequests(), 1);
+    box.Gui().SetInt(kBackgroundRed, 10);
+    box.Gui().SetText(kText1, "a");
+    box.Gui().SetFloat(kText1X, 5.0f);
+    box.Gui().SetInt(kBrightness, 50);
+    EXPECT_EQ(box.Gui().RedrawRequests(), 1);
     host::DrawTarget target(100, 100);
-    box.Draw(target.Dc());
-    box.SetGuiInt(kShape, kEllipse);
-    box.SetGuiInt(kShape, kRectangle);
-    EXPECT_EQ(box.RedrawRequests(), 2);
-    box.SetGuiInt(kDisplay, 0);  // a paint that draws nothing still ends the batch
-    box.Draw(target.Dc());
-    box.SetGuiInt(kDisplay, 1);
-    EXPECT_EQ(box.RedrawRequests(), 3);
+    box.Gui().Draw(target.Dc());
+    box.Gui().SetInt(kShape, kEllipse);
+    box.Gui().SetInt(kShape, kRectangle);
+    EXPECT_EQ(box.Gui().RedrawRequests(), 2);
+    box.Gui().SetInt(kDisplay, 0);  // a paint that draws nothing still ends the batch
+    box.Gui().Draw(target.Dc());
+    box.Gui().SetInt(kDisplay, 1);
+    EXPECT_EQ(box.Gui().RedrawRequests(), 3);
 }
 
 TEST_F(TesseraTest, APaintWithoutADrawAreaDrawsNothingAndEndsTheBatch) {
     StartFresh();
-    box.SetGuiText(kText1, "a");
-    EXPECT_EQ(box.RedrawRequests(), 1);
+    box.Gui().SetText(kText1, "a");
+    EXPECT_EQ(box.Gui().RedrawRequests(), 1);
     host::DrawTarget target(100, 100);
-    box.GuiCommand(GUICMD_DRAW, static_cast<int32_t>(reinterpret_cast<intptr_t>(target.Dc())), 0, nullptr, 0.0f);
-    box.SetGuiText(kText1, "b");
-    EXPECT_EQ(box.RedrawRequests(), 2);
+    box.Gui().Command(GUICMD_DRAW, static_cast<int32_t>(reinterpret_cast<intptr_t>(target.Dc())), 0, nullptr, 0.0f);
+    box.Gui().SetText(kText1, "b");
+    EXPECT_EQ(box.Gui().RedrawRequests(), 2);
 }
 
 #if !defined(_WIN32)
@@ -194,7 +194,7 @@ protected:
         rec::Surface surface(w, h);
         const int32_t live = rec::LiveObjects();
         rec::ClearCalls();
-        box.Draw(surface.Dc());
+        box.Gui().Draw(surface.Dc());
         EXPECT_EQ(rec::LiveObjects(), live);
         std::vector<rec::Call> calls = rec::Calls();
         rec::ClearCalls();
@@ -229,14 +229,14 @@ TEST_F(TesseraRecording, OneGdiplusSessionForTheGuiObjectsLife) {
     ASSERT_EQ(startup.size(), 1u);
     EXPECT_EQ(std::vector<int64_t>(startup[0].ints.begin(), startup[0].ints.begin() + 4),
               (std::vector<int64_t>{1, 0, 0, 0}));
-    box.ShutdownGui();
+    box.Gui().Shutdown();
     EXPECT_EQ(rec::GdiplusSessions(), before);
 }
 
 TEST_F(TesseraRecording, APaintSetsQualityFillsResetsAndDrawsText2ThenText1) {
     StartFresh();
-    box.SetGuiText(kText1, "one");
-    box.SetGuiText(kText2, "two");
+    box.Gui().SetText(kText1, "one");
+    box.Gui().SetText(kText2, "two");
     const auto calls = Paint();
     const std::vector<std::string> fontCalls = {"GdipCreateFontFamilyFromName", "GdipCreateFont",
                                                 "GdipCreateStringFormat", "GdipCreateSolidFill"};
@@ -293,22 +293,22 @@ TEST_F(TesseraRecording, LinearShadingRunsFromTheCornerToTheFocalPoint) {
     EXPECT_EQ(fill[0].objects.at(1), line[0].created);
 
     // Percentages of the area, truncated: 33 % of 200 × 30 is (66, 9).
-    box.SetGuiInt(kShadingX, 33);
-    box.SetGuiInt(kShadingY, 33);
+    box.Gui().SetInt(kShadingX, 33);
+    box.Gui().SetInt(kShadingY, 33);
     line = Named(Paint(200, 30), "GdipCreateLineBrushI");
     EXPECT_EQ(line.at(0).points.at(1).x, 66);
     EXPECT_EQ(line.at(0).points.at(1).y, 9);
 
     // Any percentage gives a far point, never a wrapped one.
-    box.SetGuiInt(kShadingX, 2000000000);
-    box.SetGuiInt(kShadingY, -2000000000);
+    box.Gui().SetInt(kShadingX, 2000000000);
+    box.Gui().SetInt(kShadingY, -2000000000);
     line = Named(Paint(200, 30), "GdipCreateLineBrushI");
     EXPECT_EQ(line.at(0).points.at(1).x, INT32_MAX);
     EXPECT_EQ(line.at(0).points.at(1).y, -600000000);
 
     // A focal point on the corner makes no gradient, and nothing is filled.
-    box.SetGuiInt(kShadingX, 0);
-    box.SetGuiInt(kShadingY, 0);
+    box.Gui().SetInt(kShadingX, 0);
+    box.Gui().SetInt(kShadingY, 0);
     calls = Paint();
     EXPECT_EQ(Named(calls, "GdipCreateLineBrushI").at(0).result, Gdiplus::OutOfMemory);
     EXPECT_TRUE(Named(calls, "GdipFillRectangleI").empty());
@@ -318,9 +318,9 @@ TEST_F(TesseraRecording, CentrePointShadingFillsFromTheFocalPointOutToTheOutline
     StartFresh();
     SetColour(kBackgroundRed, 1, 2, 3, 4);
     SetColour(kShadingRed, 5, 6, 7, 8);
-    box.SetGuiInt(kShadingMode, 1);
-    box.SetGuiInt(kShadingX, 50);
-    box.SetGuiInt(kShadingY, 25);
+    box.Gui().SetInt(kShadingMode, 1);
+    box.Gui().SetInt(kShadingX, 50);
+    box.Gui().SetInt(kShadingY, 25);
     const auto calls = Paint(100, 80);
     EXPECT_TRUE(Named(calls, "GdipCreateLineBrushI").empty());
     EXPECT_EQ(Named(calls, "GdipCreatePath").at(0).ints.at(0), Gdiplus::FillModeAlternate);
@@ -380,8 +380,8 @@ TEST_F(TesseraRecording, CornerShapesFillAFixedOutlineInBothModes) {
     for (const Case& c : cases) {
         for (int32_t mode : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "shape " << c.shape << " " << c.w << "x" << c.h << " mode " << mode);
-            box.SetGuiInt(kShape, c.shape);
-            box.SetGuiInt(kShadingMode, mode);
+            box.Gui().SetInt(kShape, c.shape);
+            box.Gui().SetInt(kShadingMode, mode);
             const auto calls = Paint(c.w, c.h);
             const auto polygon = Named(calls, "GdipFillPolygonI");
             ASSERT_EQ(polygon.size(), 1u);
@@ -423,9 +423,9 @@ TEST_F(TesseraRecording, EllipsesAndTheBoxedEllipseAndAnUnknownShape) {
     SetColour(kBackgroundRed, 0x11, 0x22, 0x33, 0x44);
     for (int32_t mode : {0, 1}) {
         SCOPED_TRACE(mode);
-        box.SetGuiInt(kShadingMode, mode);
+        box.Gui().SetInt(kShadingMode, mode);
 
-        box.SetGuiInt(kShape, kEllipse);
+        box.Gui().SetInt(kShape, kEllipse);
         auto calls = Paint(120, 70);
         auto ellipse = Named(calls, "GdipFillEllipseI");
         ASSERT_EQ(ellipse.size(), 1u);
@@ -437,7 +437,7 @@ TEST_F(TesseraRecording, EllipsesAndTheBoxedEllipseAndAnUnknownShape) {
         }
 
         // First the whole rectangle in the solid background colour, then the ellipse.
-        box.SetGuiInt(kShape, kBoxedEllipse);
+        box.Gui().SetInt(kShape, kBoxedEllipse);
         calls = Paint(120, 70);
         const auto solid = Named(calls, "GdipCreateSolidFill");
         ASSERT_EQ(solid.size(), 1u);
@@ -454,13 +454,13 @@ TEST_F(TesseraRecording, EllipsesAndTheBoxedEllipseAndAnUnknownShape) {
                   std::find(names.begin(), names.end(), "GdipFillEllipseI"));
 
         // A value outside the list fills nothing; the texts are still drawn.
-        box.SetGuiInt(kShape, 5);
-        box.SetGuiText(kText1, "still");
+        box.Gui().SetInt(kShape, 5);
+        box.Gui().SetText(kText1, "still");
         calls = Paint();
         for (const char* fill : {"GdipFillRectangleI", "GdipFillPolygonI", "GdipFillEllipseI"})
             EXPECT_TRUE(Named(calls, fill).empty()) << fill;
         EXPECT_EQ(Named(calls, "GdipDrawString").size(), 1u);
-        box.SetGuiText(kText1, "");
+        box.Gui().SetText(kText1, "");
     }
 }
 
@@ -481,55 +481,55 @@ TEST_F(TesseraRecording, BrightnessScalesEveryChannelButNotTheAlpha) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.brightness);
-        box.SetGuiInt(kBrightness, c.brightness);
+        box.Gui().SetInt(kBrightness, c.brightness);
         const auto calls = Paint();
         EXPECT_EQ(BackgroundArgb(calls), c.background);
         EXPECT_EQ(ShadingArgb(calls), c.shading);
         EXPECT_EQ(Named(calls, "GdipFillRectangleI").size(), 1u);  // drawn with -1 too
     }
     // The texts' colours follow the brightness too: opaque white at 50 %.
-    box.SetGuiText(kText1, "one");
-    box.SetGuiText(kText2, "two");
-    box.SetGuiInt(kBrightness, 50);
+    box.Gui().SetText(kText1, "one");
+    box.Gui().SetText(kText2, "two");
+    box.Gui().SetInt(kBrightness, 50);
     const auto inks = Named(Paint(), "GdipCreateSolidFill");
     ASSERT_EQ(inks.size(), 2u);
     for (const rec::Call& ink : inks) EXPECT_EQ(ink.ints.at(0), 0xFF7F7F7F);
-    box.SetGuiText(kText1, "");
-    box.SetGuiText(kText2, "");
+    box.Gui().SetText(kText1, "");
+    box.Gui().SetText(kText2, "");
 
     // Products beyond 32 bits: capped above, low 8 bits below.
     SetColour(kBackgroundRed, 2000000000, -2000000000, 0, 255);
-    box.SetGuiInt(kBrightness, 200);
+    box.Gui().SetInt(kBrightness, 200);
     EXPECT_EQ(BackgroundArgb(Paint()), 0xFFFF0000 | ((-4000000000LL) & 0xFF) << 8);
 }
 
 TEST_F(TesseraRecording, AnAlphaAbove255IsCappedOnChangeButCutToEightBitsAtStart) {
-    box.SetGuiInt(kShadingX, 100, false);
-    box.SetGuiInt(kBrightness, 100, false);
-    box.SetGuiInt(kDisplay, 1, false);
-    box.SetGuiInt(kBackgroundRed, 0x300, false);  // a channel is capped by the brightness step
-    box.SetGuiInt(kBackgroundAlpha, 300, false);
-    box.StartGui(true);
+    box.Gui().SetInt(kShadingX, 100, false);
+    box.Gui().SetInt(kBrightness, 100, false);
+    box.Gui().SetInt(kDisplay, 1, false);
+    box.Gui().SetInt(kBackgroundRed, 0x300, false);  // a channel is capped by the brightness step
+    box.Gui().SetInt(kBackgroundAlpha, 300, false);
+    box.Gui().Start(true);
     EXPECT_EQ(BackgroundArgb(Paint()), 0x2CFF0000);  // 300 & 0xFF = 44
-    box.SetGuiInt(kBackgroundAlpha, 300);
+    box.Gui().SetInt(kBackgroundAlpha, 300);
     EXPECT_EQ(BackgroundArgb(Paint()), 0xFFFF0000);
-    box.SetGuiInt(kBackgroundAlpha, 0x140 - 0x200);  // below 0: its low 8 bits
+    box.Gui().SetInt(kBackgroundAlpha, 0x140 - 0x200);  // below 0: its low 8 bits
     EXPECT_EQ(BackgroundArgb(Paint()), 0x40FF0000);
 }
 
 TEST_F(TesseraRecording, TextsWithTheirFontsPlacesAndSmoothing) {
     StartFresh();
-    box.SetGuiText(kText1, "Hello");
-    box.SetGuiFloat(kText1X, 10.0f);
-    box.SetGuiFloat(kText1Y, 20.0f);
-    box.SetGuiInt(kText1Style, 1);
+    box.Gui().SetText(kText1, "Hello");
+    box.Gui().SetFloat(kText1X, 10.0f);
+    box.Gui().SetFloat(kText1Y, 20.0f);
+    box.Gui().SetInt(kText1Style, 1);
     SetColour(kText1Red, 1, 2, 3, 4);
-    box.SetGuiText(kText2, "World");
-    box.SetGuiFloat(kText2X, 50.0f);
-    box.SetGuiText(kText2Font, "Courier New");
-    box.SetGuiInt(kText2Style, 4);
-    box.SetGuiInt(kText2Size, 20);
-    box.SetGuiInt(kText2Smoothing, 1);
+    box.Gui().SetText(kText2, "World");
+    box.Gui().SetFloat(kText2X, 50.0f);
+    box.Gui().SetText(kText2Font, "Courier New");
+    box.Gui().SetInt(kText2Style, 4);
+    box.Gui().SetInt(kText2Size, 20);
+    box.Gui().SetInt(kText2Smoothing, 1);
     SetColour(kText2Red, 5, 6, 7, 8);  // the last of these is pin 26, labelled like pin 16
     auto calls = Paint(200, 100);
 
@@ -565,15 +565,15 @@ TEST_F(TesseraRecording, TextsWithTheirFontsPlacesAndSmoothing) {
     EXPECT_EQ(hints[1].ints.at(0), Gdiplus::TextRenderingHintSystemDefault);
 
     // Text 1 smoothed, text 2 plain: text 2 leaves the hint alone.
-    box.SetGuiInt(kText1Smoothing, 1);
-    box.SetGuiInt(kText2Smoothing, 0);
+    box.Gui().SetInt(kText1Smoothing, 1);
+    box.Gui().SetInt(kText2Smoothing, 0);
     hints = Named(Paint(), "GdipSetTextRenderingHint");
     ASSERT_EQ(hints.size(), 1u);
     EXPECT_EQ(hints[0].ints.at(0), Gdiplus::TextRenderingHintAntiAlias);
 
     // An empty text is not drawn at all; a font GDI+ does not know leaves its text undrawn.
-    box.SetGuiText(kText1, "");
-    box.SetGuiText(kText2Font, "No Such Font");
+    box.Gui().SetText(kText1, "");
+    box.Gui().SetText(kText2Font, "No Such Font");
     calls = Paint();
     EXPECT_TRUE(Named(calls, "GdipDrawString").empty());
     EXPECT_EQ(Named(calls, "GdipCreateFontFamilyFromName").size(), 1u);
@@ -585,26 +585,26 @@ TEST_F(TesseraRecording, TextsWithTheirFontsPlacesAndSmoothing) {
 // drawn with as many UTF-16 units as it converts to.
 TEST_F(TesseraRecording, LongTextsAreCutAndTheDrawnLengthCountsUnits) {
     StartFresh();
-    box.SetGuiText(kText1, std::string(80, 'x'));
-    box.SetGuiText(kText2, "Gr\xC3\xBC\xC3\x9F" "e");  // 7 bytes, 5 characters
+    box.Gui().SetText(kText1, std::string(80, 'x'));
+    box.Gui().SetText(kText2, "Gr\xC3\xBC\xC3\x9F" "e");  // 7 bytes, 5 characters
     const auto strings = Named(Paint(), "GdipDrawString");
     ASSERT_EQ(strings.size(), 2u);
     EXPECT_EQ(strings[0].text, "Gr\xC3\xBC\xC3\x9F" "e");
     EXPECT_EQ(strings[0].ints.at(0), 5);
     EXPECT_EQ(strings[1].text, std::string(71, 'x'));
     EXPECT_EQ(strings[1].ints.at(0), 71);
-    box.SetGuiText(kText1Font, std::string(70, 'f'));
+    box.Gui().SetText(kText1Font, std::string(70, 'f'));
     const auto families = Named(Paint(), "GdipCreateFontFamilyFromName");
     EXPECT_EQ(families.at(1).text, std::string(63, 'f'));
 }
 
 TEST_F(TesseraRecording, DisplayOffDrawsNothingAtAll) {
     StartFresh();
-    box.SetGuiText(kText1, "hidden");
-    box.SetGuiInt(kShape, kBoxedEllipse);
-    box.SetGuiInt(kDisplay, 0);
+    box.Gui().SetText(kText1, "hidden");
+    box.Gui().SetInt(kShape, kBoxedEllipse);
+    box.Gui().SetInt(kDisplay, 0);
     EXPECT_TRUE(Paint().empty());
-    box.SetGuiInt(kDisplay, 1);
+    box.Gui().SetInt(kDisplay, 1);
     EXPECT_FALSE(Named(Paint(), "GdipDrawString").empty());
 }
 
@@ -626,7 +626,7 @@ protected:
     }
     void Paint(host::DrawTarget& target) {
         Resize(target.Width(), target.Height());
-        box.Draw(target.Dc());
+        box.Gui().Draw(target.Dc());
     }
 };
 
@@ -639,8 +639,8 @@ TEST_F(TesseraPixels, LinearShadingFromTheCornerAndMirroredPastTheFocalPoint) {
     EXPECT_GT(Blue(target.Pixel(98, 98)), 240);
     EXPECT_LT(Red(target.Pixel(98, 98)), 15);
     // At 50 %: the shading colour at the centre, back to the background at the far corner.
-    box.SetGuiInt(kShadingX, 50);
-    box.SetGuiInt(kShadingY, 50);
+    box.Gui().SetInt(kShadingX, 50);
+    box.Gui().SetInt(kShadingY, 50);
     host::DrawTarget mirrored(100, 100);
     Paint(mirrored);
     EXPECT_GT(Blue(mirrored.Pixel(50, 50)), 230);
@@ -650,10 +650,10 @@ TEST_F(TesseraPixels, LinearShadingFromTheCornerAndMirroredPastTheFocalPoint) {
 
 TEST_F(TesseraPixels, CentrePointShadingAndCutCorners) {
     StartRedToBlue();
-    box.SetGuiInt(kShadingMode, 1);
-    box.SetGuiInt(kShadingX, 50);
-    box.SetGuiInt(kShadingY, 50);
-    box.SetGuiInt(kShape, kCorner2);
+    box.Gui().SetInt(kShadingMode, 1);
+    box.Gui().SetInt(kShadingX, 50);
+    box.Gui().SetInt(kShadingY, 50);
+    box.Gui().SetInt(kShape, kCorner2);
     host::DrawTarget target(100, 100, 0x123456);
     Paint(target);
     EXPECT_GT(Blue(target.Pixel(50, 50)), 230);  // the shading colour at the focal point
@@ -667,11 +667,11 @@ TEST_F(TesseraPixels, TheBoxedEllipseStandsOnTheSolidBackgroundAtHalfBrightness)
     StartFresh();
     SetColour(kBackgroundRed, 200, 100, 50, 255);
     SetColour(kShadingRed, 0, 255, 0, 255);
-    box.SetGuiInt(kShape, kBoxedEllipse);
-    box.SetGuiInt(kShadingMode, 1);
-    box.SetGuiInt(kShadingX, 50);
-    box.SetGuiInt(kShadingY, 50);
-    box.SetGuiInt(kBrightness, 50);
+    box.Gui().SetInt(kShape, kBoxedEllipse);
+    box.Gui().SetInt(kShadingMode, 1);
+    box.Gui().SetInt(kShadingX, 50);
+    box.Gui().SetInt(kShadingY, 50);
+    box.Gui().SetInt(kBrightness, 50);
     host::DrawTarget target(100, 100, 0x123456);
     Paint(target);
     EXPECT_EQ(target.Pixel(1, 1), 0x643219u);  // (100, 50, 25)
@@ -687,17 +687,17 @@ TEST_F(TesseraPixels, AFreshBoxDrawsEachTextInItsDefaultFont) {
         SCOPED_TRACE(textPin);
         host::Host own;
         host::ModuleInstance& fresh = own.Add("QV_Tessera");
-        fresh.StartGui(false);
-        ASSERT_EQ(fresh.GuiText(textPin == kText1 ? kText1Font : kText2Font), "Arial");
+        fresh.Gui().Start(false);
+        ASSERT_EQ(fresh.Pins().Text(textPin == kText1 ? kText1Font : kText2Font), "Arial");
         for (int32_t pin : {int32_t{kBackgroundRed}, int32_t{kShadingRed}}) {
-            fresh.SetGuiInt(pin, 0);
-            fresh.SetGuiInt(pin + 1, 0);
-            fresh.SetGuiInt(pin + 2, 0);
+            fresh.Gui().SetInt(pin, 0);
+            fresh.Gui().SetInt(pin + 1, 0);
+            fresh.Gui().SetInt(pin + 2, 0);
         }
-        fresh.SetGuiText(textPin, "MMMM");
-        fresh.DrawArea() = SEDrawArea{100, 100};
+        fresh.Gui().SetText(textPin, "MMMM");
+        fresh.Gui().DrawArea() = SEDrawArea{100, 100};
         host::DrawTarget target(100, 100, 0x123456);
-        fresh.Draw(target.Dc());
+        fresh.Gui().Draw(target.Dc());
         int lit = 0;
         for (uint32_t pixel : target.Pixels()) lit += Red(pixel) > 128 && Green(pixel) > 128 && Blue(pixel) > 128;
         EXPECT_GT(lit, 20);
@@ -720,9 +720,9 @@ TEST_F(TesseraPixels, TextIsDrawnOverTheBoxAndDisplayOffDrawsNothing) {
     StartFresh();
     SetColour(kBackgroundRed, 0, 0, 0, 255);
     SetColour(kShadingRed, 0, 0, 0, 255);
-    box.SetGuiText(kText1Font, family);
-    box.SetGuiText(kText1, "MMMM");
-    box.SetGuiInt(kText1Size, 30);
+    box.Gui().SetText(kText1Font, family);
+    box.Gui().SetText(kText1, "MMMM");
+    box.Gui().SetInt(kText1Size, 30);
     host::DrawTarget target(100, 100, 0x123456);
     Paint(target);
     int lit = 0;
@@ -731,7 +731,7 @@ TEST_F(TesseraPixels, TextIsDrawnOverTheBoxAndDisplayOffDrawsNothing) {
     EXPECT_GT(lit, 50);
     EXPECT_EQ(target.Pixel(50, 90), 0u);  // below the text: the black box
 
-    box.SetGuiInt(kDisplay, 0);
+    box.Gui().SetInt(kDisplay, 0);
     host::DrawTarget hidden(100, 100, 0x123456);
     Paint(hidden);
     for (uint32_t pixel : hidden.Pixels()) ASSERT_EQ(pixel, 0x123456u);

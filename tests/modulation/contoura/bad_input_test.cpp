@@ -87,7 +87,7 @@ TEST(EnvelopeBadInput, ChoicesOutsideTheirListsAreLimitedToThem) {
     };
     for (const Case& c : cases) {
         Envelope e(kBuilds[0]);
-        e.m.StartGui();
+        e.m.Gui().Start();
         for (int32_t k = 1; k <= e.pins.n; ++k) {
             e.Set(e.pins.level(k), k % 2 ? 1.0 : 0.2);
             e.Samples(k, k % 3 ? 0 : 5);  // many stages of no length
@@ -99,7 +99,7 @@ TEST(EnvelopeBadInput, ChoicesOutsideTheirListsAreLimitedToThem) {
         e.GateAt(310, 1.0);
         e.host.Run(600);
         EXPECT_TRUE(AllFinite(e.Out())) << c.sustain << "/" << c.repeat;
-        const uint32_t value = static_cast<uint32_t>(e.m.GuiInt(e.pins.info()));
+        const uint32_t value = static_cast<uint32_t>(e.m.Pins().Int(e.pins.info()));
         const EnvelopeInfo* info = reinterpret_cast<const EnvelopeInfo*>(static_cast<uintptr_t>(value & ~3u));
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->sustain_stage, c.publishedSustain) << c.sustain << "/" << c.repeat;

@@ -49,18 +49,18 @@ class Envelope {
 public:
     explicit Envelope(const Build& build, float sampleRate = 1000.0f, int32_t blockSize = 64)
         : host(sampleRate, blockSize), m(host.Add(build.plugin)), pins{build.stages} {
-        m.StartDsp();
-        m.SetInput(pins.active(), 1);
+        m.Dsp().Start();
+        m.Dsp().SetInput(pins.active(), 1);
         UseMilliseconds();
     }
 
     // Stream values: 1.0 is 10 V.
-    void Set(int32_t slot, double value) { m.SetInput(slot, value); }
-    void SetAt(uint32_t clock, int32_t slot, double value) { m.SetInputAt(clock, slot, value); }
-    void Volts(int32_t slot, double volts) { m.SetInput(slot, volts / 10.0); }
-    void Choice(int32_t slot, int32_t value) { m.SetInput(slot, value); }
+    void Set(int32_t slot, double value) { m.Dsp().SetInput(slot, value); }
+    void SetAt(uint32_t clock, int32_t slot, double value) { m.Dsp().SetInputAt(clock, slot, value); }
+    void Volts(int32_t slot, double volts) { m.Dsp().SetInput(slot, volts / 10.0); }
+    void Choice(int32_t slot, int32_t value) { m.Dsp().SetInput(slot, value); }
     // Time k lasting this many samples in the mode chosen (Time(ms) by default).
-    void Samples(int32_t k, double samples) { m.SetInput(pins.time(k), samples / timeUnitSamplesPerVolt / 10.0); }
+    void Samples(int32_t k, double samples) { m.Dsp().SetInput(pins.time(k), samples / timeUnitSamplesPerVolt / 10.0); }
     void UseSeconds() {
         Choice(pins.timeMode(), 0);
         timeUnitSamplesPerVolt = host.SampleRate();
@@ -69,19 +69,19 @@ public:
         Choice(pins.timeMode(), 1);
         timeUnitSamplesPerVolt = host.SampleRate() / 1000.0;
     }
-    void GateAt(uint32_t clock, double value) { m.SetInputAt(clock, Pins::gate, value); }
+    void GateAt(uint32_t clock, double value) { m.Dsp().SetInputAt(clock, Pins::gate, value); }
 
     // Out()[i] is the output at clock i (the clock is 0 at start).
-    const std::vector<float>& Out() { return m.Output(Pins::out); }
+    const std::vector<float>& Out() { return m.Records().Output(Pins::out); }
     std::vector<host::StatusReport> StatusesFrom(uint32_t clock) const {
         std::vector<host::StatusReport> result;
-        for (const host::StatusReport& r : m.StatusesOf(Pins::out))
+        for (const host::StatusReport& r : m.Records().StatusesOf(Pins::out))
             if (r.clock >= clock) result.push_back(r);
         return result;
     }
     std::vector<uint32_t> RequestClocks(int32_t opcode, uint32_t from = 0) const {
         std::vector<uint32_t> clocks;
-        for (const host::Request& r : m.DspRequests())
+        for (const host::Request& r : m.Records().DspRequests())
             if (r.opcode == opcode && r.clock >= from) clocks.push_back(r.clock);
         return clocks;
     }

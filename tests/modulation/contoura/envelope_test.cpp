@@ -160,7 +160,7 @@ TEST(EnvelopeRetrigger, RestartFromStartLevelOrPickUpFromOutput) {
         EXPECT_NEAR(out[120], start + (1.0f - start) * 0.5f, 1e-5) << "mode " << c.mode;
 
         // After a reset the first PickUp trigger starts from Start Level again.
-        e.m.SendEventAt(250, EVT_RESET);
+        e.m.Dsp().SendEventAt(250, EVT_RESET);
         e.GateAt(250, 0.0);
         e.GateAt(260, 1.0);
         e.host.Run(100);
@@ -271,7 +271,7 @@ TEST(EnvelopeGateMode, StreamingSquareGateRestartsAndReleasesAtItsEdges) {
     e.Samples(3, 10);
     e.Choice(Pins::sustain, 2);
     // High for 20 samples, low for 20, from clock 10.
-    e.m.SetStreamAt(10, Pins::gate, [](uint32_t clock) { return ((clock - 10) / 20) % 2 == 0 ? 1.0f : 0.0f; });
+    e.m.Dsp().SetStreamAt(10, Pins::gate, [](uint32_t clock) { return ((clock - 10) / 20) % 2 == 0 ? 1.0f : 0.0f; });
     e.host.Run(400);
     const std::vector<float>& out = e.Out();
     for (uint32_t edge = 10; edge < 360; edge += 40) {

@@ -10,7 +10,7 @@ class InfoRecord : public testing::TestWithParam<Build> {};
 
 // What a reader does: clear the two low bits of the pin value.
 const EnvelopeInfo* ReadRecord(const Envelope& e) {
-    const uint32_t value = static_cast<uint32_t>(e.m.GuiInt(e.pins.info()));
+    const uint32_t value = static_cast<uint32_t>(e.m.Pins().Int(e.pins.info()));
     return reinterpret_cast<const EnvelopeInfo*>(static_cast<uintptr_t>(value & ~3u));
 }
 
@@ -23,8 +23,8 @@ uint32_t Word(const EnvelopeInfo* record, int32_t word) {
 TEST_P(InfoRecord, PublishesTheLiveSettingsInItsEightWords) {
     Envelope e(GetParam());
     const int32_t n = e.pins.n;
-    e.m.StartGui();
-    EXPECT_EQ(e.m.GuiInt(e.pins.info()), 0);
+    e.m.Gui().Start();
+    EXPECT_EQ(e.m.Pins().Int(e.pins.info()), 0);
     e.Set(Pins::startLevel, 0.25);
     for (int32_t k = 1; k <= n; ++k) {
         e.Set(e.pins.level(k), k / 100.0);
@@ -57,7 +57,7 @@ TEST_P(InfoRecord, PublishesTheLiveSettingsInItsEightWords) {
 
 TEST_P(InfoRecord, RepeatAtOrAboveTheSustainPointIsPublishedAsOff) {
     Envelope e(GetParam());
-    e.m.StartGui();
+    e.m.Gui().Start();
     e.Choice(Pins::sustain, 3);
     e.Choice(Pins::repeat, 5);
     e.host.Run(64);
@@ -70,10 +70,10 @@ TEST_P(InfoRecord, RepeatAtOrAboveTheSustainPointIsPublishedAsOff) {
 
 TEST(InfoRecordSends, CounterInTheLowBitsAndOneSendPerClock) {
     Envelope e(kBuilds[0]);
-    e.m.StartGui();
+    e.m.Gui().Start();
     e.host.Run(64);  // the start-up events: one send for all of them
-    EXPECT_EQ(e.m.CountDsp(DSPREQ_SEND_TO_GUI), 1);
-    const uint32_t first = static_cast<uint32_t>(e.m.GuiInt(e.pins.info()));
+    EXPECT_EQ(e.m.Records().CountDsp(DSPREQ_SEND_TO_GUI), 1);
+    const uint32_t first = static_cast<uint32_t>(e.m.Pins().Int(e.pins.info()));
     const uint32_t address = first & ~3u;
     ASSERT_NE(address, 0u);
     EXPECT_EQ(first - address, 1u);
@@ -83,27 +83,27 @@ TEST(InfoRecordSends, CounterInTheLowBitsAndOneSendPerClock) {
     e.Set(e.pins.time(2), 0.5);
     e.Choice(e.pins.shape(3), 2);
     e.host.Run(64);
-    EXPECT_EQ(e.m.CountDsp(DSPREQ_SEND_TO_GUI), 2);
+    EXPECT_EQ(e.m.Records().CountDsp(DSPREQ_SEND_TO_GUI), 2);
 
-    EXPECT_EQ(static_cast<uint32_t>(e.m.GuiInt(e.pins.info())), address + 2);
+    EXPECT_EQ(static_cast<uint32_t>(e.m.Pins().Int(e.pins.info())), address + 2);
 
     // Every further send counts on: +3, +0, +1, +2.
     for (uint32_t lowBits : {3u, 0u, 1u, 2u}) {
         e.Set(e.pins.level(2), lowBits / 10.0);
         e.host.Run(64);
-        EXPECT_EQ(static_cast<uint32_t>(e.m.GuiInt(e.pins.info())), address + lowBits);
+        EXPECT_EQ(static_cast<uint32_t>(e.m.Pins().Int(e.pins.info())), address + lowBits);
     }
     // A change of the update rate alone is no record change.
-    const int32_t sends = e.m.CountDsp(DSPREQ_SEND_TO_GUI);
+    const int32_t sends = e.m.Records().CountDsp(DSPREQ_SEND_TO_GUI);
     e.Choice(e.pins.displayRate(), 2);
     e.host.Run(64);
-    EXPECT_EQ(e.m.CountDsp(DSPREQ_SEND_TO_GUI), sends);
+    EXPECT_EQ(e.m.Records().CountDsp(DSPREQ_SEND_TO_GUI), sends);
 }
 
 // Sends made from a process call, after the one that a change made.
 std::vector<uint32_t> RefreshClocks(const Envelope& e, uint32_t from) {
     std::vector<uint32_t> clocks;
-    for (const host::Request& r : e.m.DspRequests())
+    for (const host::Request& r : e.m.Records().DspRequests())
         if (r.opcode == DSPREQ_SEND_TO_GUI && r.clock > from) clocks.push_back(r.clock);
     return clocks;
 }
@@ -115,11 +115,11 @@ TEST(InfoRecordSends, PeriodicRefreshFollowsAStreamingLevelAtTheChosenRate) {
     };
     for (const Case c : {Case{0, 0}, Case{1, 4410}, Case{2, 1102}}) {
         Envelope e(kBuilds[0], 44100.0f, 64);
-        e.m.StartGui();
+        e.m.Gui().Start();
         e.Choice(e.pins.displayRate(), c.rate);
         e.host.Run(100);
         const uint32_t changed = e.host.Clock();  // 100
-        e.m.SetStreamAt(changed, e.pins.level(4), [](uint32_t clock) { return static_cast<float>(clock) * 1e-5f; });
+        e.m.Dsp().SetStreamAt(changed, e.pins.level(4), [](uint32_t clock) { return static_cast<float>(clock) * 1e-5f; });
         e.host.Run(20000);
         const std::vector<uint32_t> refreshes = RefreshClocks(e, changed);
         if (c.interval == 0) {
@@ -143,7 +143,7 @@ TEST(InfoRecordSends, PeriodicRefreshFollowsAStreamingLevelAtTheChosenRate) {
 
 TEST(InfoRecordSends, StaticPinsStopTheRefreshAfterOneMore) {
     Envelope e(kBuilds[0], 44100.0f, 64);
-    e.m.StartGui();
+    e.m.Gui().Start();
     e.Choice(e.pins.displayRate(), 2);
     e.host.Run(100);
     e.Set(e.pins.level(1), 0.3);
@@ -151,7 +151,7 @@ TEST(InfoRecordSends, StaticPinsStopTheRefreshAfterOneMore) {
     // The change sends at 100; one refresh at the first block start from 1202
     // (blocks start at 100 + 64 j) finds nothing streaming.
     EXPECT_EQ(RefreshClocks(e, 100), (std::vector<uint32_t>{1252}));
-    EXPECT_GE(e.m.CountDsp(DSPREQ_SLEEP), 1);
+    EXPECT_GE(e.m.Records().CountDsp(DSPREQ_SLEEP), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, InfoRecord, testing::ValuesIn(kBuilds), BuildName);

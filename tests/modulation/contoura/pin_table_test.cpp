@@ -57,7 +57,7 @@ TEST_P(PinTable, EveryPinInOrder) {
     host::ModuleInstance& m = h.Add(GetParam().plugin);
     const Pins pins{GetParam().stages};
     const int32_t n = pins.n;
-    const std::vector<host::PinInfo>& table = m.Pins();
+    const std::vector<host::PinInfo>& table = m.Pins().All();
     ASSERT_EQ(table.size(), static_cast<size_t>(3 * n + 15));
 
     const std::string sustainList = n == 16 ? "OFF=-1,1=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15" : "OFF=-1,1=1,2,3,4,5,6,7";
@@ -99,7 +99,7 @@ TEST_P(PinTable, EveryPinInOrder) {
         EXPECT_EQ(table[static_cast<size_t>(pins.time(k))].label, "Time " + std::to_string(k));
         EXPECT_EQ(table[static_cast<size_t>(pins.shape(k))].label, "Shape " + std::to_string(k));
     }
-    EXPECT_EQ(m.SlotCount(), 3 * n + 14);  // the info pin is GUI-only
+    EXPECT_EQ(m.Pins().SlotCount(), 3 * n + 14);  // the info pin is GUI-only
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, PinTable, testing::ValuesIn(kBuilds), BuildName);

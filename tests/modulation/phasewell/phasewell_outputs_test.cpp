@@ -88,33 +88,33 @@ std::vector<float> Render(const Case& c) {
     const Config& s = c.config;
     host::Host h(s.sampleRate, s.block);
     host::ModuleInstance& m = h.Add("QV_Phasewell");
-    m.StartDsp();
-    m.SetInput(kTimeMode, kSamples);
-    m.SetInput(kMode, s.mode);
-    m.SetInput(kMaxDelay, s.maxDelay);
-    m.SetInput(kMonoMode, s.monoMode);
-    if (s.delay) m.SetStreamAt(0, kDelayTime, s.delay);
-    else m.SetInput(kDelayTime, s.heldDelay);
-    if (s.feedback) m.SetStreamAt(0, kFeedback, s.feedback);
-    else m.SetInput(kFeedback, s.heldFeedback);
-    if (s.damping) m.SetStreamAt(0, kDamping, s.damping);
-    else m.SetInput(kDamping, s.heldDamping);
-    m.SetStreamAt(0, kAudioIn, Noise);
+    m.Dsp().Start();
+    m.Dsp().SetInput(kTimeMode, kSamples);
+    m.Dsp().SetInput(kMode, s.mode);
+    m.Dsp().SetInput(kMaxDelay, s.maxDelay);
+    m.Dsp().SetInput(kMonoMode, s.monoMode);
+    if (s.delay) m.Dsp().SetStreamAt(0, kDelayTime, s.delay);
+    else m.Dsp().SetInput(kDelayTime, s.heldDelay);
+    if (s.feedback) m.Dsp().SetStreamAt(0, kFeedback, s.feedback);
+    else m.Dsp().SetInput(kFeedback, s.heldFeedback);
+    if (s.damping) m.Dsp().SetStreamAt(0, kDamping, s.damping);
+    else m.Dsp().SetInput(kDamping, s.heldDamping);
+    m.Dsp().SetStreamAt(0, kAudioIn, Noise);
     if (c.events) c.events(m);
     uint32_t clock = 0;
     for (uint32_t wake : c.wakes) {
         h.Run(wake - clock);
-        m.Wake();
+        m.Dsp().Wake();
         clock = wake;
     }
     h.Run(c.length - clock);
-    return m.Output(kOut);
+    return m.Records().Output(kOut);
 }
 
 // Gates at these clocks with these values (positive ones reset with Mono Mode Off).
 std::function<void(host::ModuleInstance&)> Gates(std::vector<std::pair<uint32_t, float>> gates) {
     return [gates](host::ModuleInstance& m) {
-        for (const auto& [clock, value] : gates) m.SetInputAt(clock, kGate, value);
+        for (const auto& [clock, value] : gates) m.Dsp().SetInputAt(clock, kGate, value);
     };
 }
 
@@ -181,30 +181,30 @@ TEST(PhasewellOutputs, StayBitForBitAsRecorded) {
          [] { Config s = Variant(kModulatedTime, true, 1); s.monoMode = 1; return s; }(), 2048,
          [](host::ModuleInstance& m) {
              Gates(kManyGates)(m);
-             m.SetInputAt(600, kGate, 0.0f);
+             m.Dsp().SetInputAt(600, kGate, 0.0f);
          },
          {128, 512, 1408}},
         // Resets around a line rebuild and a switch off and on.
         {"reset, then max delay change", Variant(kModulatedTime, true, 2), 2000,
          [](host::ModuleInstance& m) {
              Gates({{200, 1.0f}, {300, 1.0f}})(m);
-             m.SetInputAt(320, kMaxDelay, 10);  // 512 entries
-             m.SetInputAt(900, kGate, 1.0f);
-             m.SetInputAt(1200, kMaxDelay, 11);
+             m.Dsp().SetInputAt(320, kMaxDelay, 10);  // 512 entries
+             m.Dsp().SetInputAt(900, kGate, 1.0f);
+             m.Dsp().SetInputAt(1200, kMaxDelay, 11);
          }},
         {"reset, then active off and on", Variant(kStaticTime, false, 1), 2000,
          [](host::ModuleInstance& m) {
              Gates({{200, 1.0f}, {700, 1.0f}})(m);
-             m.SetInputAt(260, kActive, 0);
-             m.SetInputAt(640, kActive, 1);
-             m.SetInputAt(1100, kGate, 1.0f);
+             m.Dsp().SetInputAt(260, kActive, 0);
+             m.Dsp().SetInputAt(640, kActive, 1);
+             m.Dsp().SetInputAt(1100, kGate, 1.0f);
          }},
         {"gate while inactive", Variant(kModulatedTime, false, 1), 1500,
          [](host::ModuleInstance& m) {
-             m.SetInputAt(300, kActive, 0);
-             m.SetInputAt(400, kGate, 1.0f);
-             m.SetInputAt(500, kActive, 1);
-             m.SetInputAt(800, kGate, 1.0f);
+             m.Dsp().SetInputAt(300, kActive, 0);
+             m.Dsp().SetInputAt(400, kGate, 1.0f);
+             m.Dsp().SetInputAt(500, kActive, 1);
+             m.Dsp().SetInputAt(800, kGate, 1.0f);
          }},
         // Half a megabyte of line: long delays read old samples across a reset.
         {"large line, plain, 400000 samples", Large(kStaticTime, 400000.0f, 0.0f), 600000,

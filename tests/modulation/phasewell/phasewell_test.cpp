@@ -41,12 +41,12 @@ struct Phasewell {
 
     explicit Phasewell(float sampleRate = 44100.0f, int32_t blockSize = 64, bool initialEvents = true)
         : h(sampleRate, blockSize), m(h.Add("QV_Phasewell")) {
-        m.StartDsp(initialEvents);
-        if (initialEvents) m.SetInput(kTimeMode, kSamples);
+        m.Dsp().Start(initialEvents);
+        if (initialEvents) m.Dsp().SetInput(kTimeMode, kSamples);
     }
-    void DelaySamples(double samples) { m.SetInput(kDelayTime, samples / 10.0); }
-    void Impulse(uint32_t clock = 0) { m.SetSamplesAt(clock, kAudioIn, {1.0f, 0.0f}); }
-    const std::vector<float>& Out() { return m.Output(kOut); }
+    void DelaySamples(double samples) { m.Dsp().SetInput(kDelayTime, samples / 10.0); }
+    void Impulse(uint32_t clock = 0) { m.Dsp().SetSamplesAt(clock, kAudioIn, {1.0f, 0.0f}); }
+    const std::vector<float>& Out() { return m.Records().Output(kOut); }
 };
 
 // The all-pass recursion on signals, for a delay of at least one sample:
@@ -95,9 +95,9 @@ TEST(Phasewell, DescribesItselfAndItsPins) {
         {"Midi_to_CV:Mono Mode(Poly Reset)", DR_INPUT, DT_CHOICE, "0", "On=1,Off=0", 0},
         {"Midi_to_CV:Gate(Poly Reset)", DR_INPUT, DT_FSAMPLE, "0", nullptr, 0},
     };
-    ASSERT_EQ(m.Pins().size(), rows.size());
+    ASSERT_EQ(m.Pins().All().size(), rows.size());
     EXPECT_TRUE(test_support::PinsMatch(m, rows));
-    for (const host::PinInfo& pin : m.Pins()) EXPECT_NE(pin.variable, nullptr) << pin.label;
+    for (const host::PinInfo& pin : m.Pins().All()) EXPECT_NE(pin.variable, nullptr) << pin.label;
 }
 
 TEST(Phasewell, ImpulseResponseIsTheDampedAllpass) {
@@ -120,10 +120,10 @@ TEST(Phasewell, ImpulseResponseIsTheDampedAllpass) {
     for (const Case& c : cases) {
         const std::string what = "D=" + std::to_string(c.delay) + " g=" + std::to_string(c.g) + " d=" + std::to_string(c.d);
         Phasewell p;
-        p.m.SetInput(kMode, kStaticTime);
+        p.m.Dsp().SetInput(kMode, kStaticTime);
         p.DelaySamples(c.delay);
-        p.m.SetInput(kFeedback, c.g);
-        p.m.SetInput(kDamping, c.d);
+        p.m.Dsp().SetInput(kFeedback, c.g);
+        p.m.Dsp().SetInput(kDamping, c.d);
         p.Impulse();
         p.h.Run(256);
         ExpectResponse(p.Out(), ImpulseResponse(c.delay, c.g, c.d, 256), what);
@@ -153,13 +153,13 @@ TEST(Phasewell, EveryVariantGivesTheSameResponse) {
     const float d = 0.5f;
     for (const Config& c : configs) {
         Phasewell p(44100.0f, 16);
-        p.m.SetInput(kMode, c.mode);
-        if (c.delayStreams) p.m.SetStreamAt(0, kDelayTime, Constant(delay / 10.0f));
+        p.m.Dsp().SetInput(kMode, c.mode);
+        if (c.delayStreams) p.m.Dsp().SetStreamAt(0, kDelayTime, Constant(delay / 10.0f));
         else p.DelaySamples(delay);
-        if (c.feedbackStreams) p.m.SetStreamAt(0, kFeedback, Constant(c.g));
-        else p.m.SetInput(kFeedback, c.g);
-        if (c.dampingStreams) p.m.SetStreamAt(0, kDamping, Constant(d));
-        else p.m.SetInput(kDamping, d);
+        if (c.feedbackStreams) p.m.Dsp().SetStreamAt(0, kFeedback, Constant(c.g));
+        else p.m.Dsp().SetInput(kFeedback, c.g);
+        if (c.dampingStreams) p.m.Dsp().SetStreamAt(0, kDamping, Constant(d));
+        else p.m.Dsp().SetInput(kDamping, d);
         p.Impulse();
         p.h.Run(128);
         ExpectResponse(p.Out(), ImpulseResponse(delay, c.g, d, 128), c.name);
@@ -171,10 +171,10 @@ TEST(Phasewell, ZeroDelayReadsTheSampleJustWritten) {
     for (int32_t mode : {kStaticTime, kModulatedTime}) {
         for (float g : {0.0f, 0.5f, -0.25f}) {
             Phasewell p;
-            p.m.SetInput(kMode, mode);
+            p.m.Dsp().SetInput(kMode, mode);
             p.DelaySamples(0);
-            p.m.SetInput(kFeedback, g);
-            p.m.SetInput(kAudioIn, 0.5);
+            p.m.Dsp().SetInput(kFeedback, g);
+            p.m.Dsp().SetInput(kAudioIn, 0.5);
             p.h.Run(200);
             const double expected = 0.5 * (1.0 - g - g * g);
             for (size_t n = 0; n < p.Out().size(); ++n) ASSERT_NEAR(p.Out()[n], expected, 1e-6) << "g " << g << " n " << n;
@@ -197,10 +197,10 @@ TEST(Phasewell, ModulatedTimeInterpolatesBetweenSamples) {
     };
     for (const Case& c : cases) {
         Phasewell p;
-        p.m.SetInput(kMode, kModulatedTime);
-        p.m.SetInput(kFeedback, 0.0);
-        p.m.SetStreamAt(0, kAudioIn, ramp);
-        if (c.streams) p.m.SetStreamAt(0, kDelayTime, [&c](uint32_t n) { return static_cast<float>(c.delay(n) / 10.0); });
+        p.m.Dsp().SetInput(kMode, kModulatedTime);
+        p.m.Dsp().SetInput(kFeedback, 0.0);
+        p.m.Dsp().SetStreamAt(0, kAudioIn, ramp);
+        if (c.streams) p.m.Dsp().SetStreamAt(0, kDelayTime, [&c](uint32_t n) { return static_cast<float>(c.delay(n) / 10.0); });
         else p.DelaySamples(c.delay(0));
         p.h.Run(512);
         for (uint32_t n = 16; n < 512; ++n)
@@ -210,11 +210,11 @@ TEST(Phasewell, ModulatedTimeInterpolatesBetweenSamples) {
 
 TEST(Phasewell, StaticTimeTakesTheDelayOncePerBlock) {
     Phasewell p(44100.0f, 64);
-    p.m.SetInput(kMode, kStaticTime);
-    p.m.SetInput(kFeedback, 0.0);
-    p.m.SetStreamAt(0, kAudioIn, [](uint32_t n) { return 0.001f * static_cast<float>(n); });
+    p.m.Dsp().SetInput(kMode, kStaticTime);
+    p.m.Dsp().SetInput(kFeedback, 0.0);
+    p.m.Dsp().SetStreamAt(0, kAudioIn, [](uint32_t n) { return 0.001f * static_cast<float>(n); });
     // 2.7 samples in the first block, rising by 1/32 sample per sample.
-    p.m.SetStreamAt(0, kDelayTime, [](uint32_t n) { return static_cast<float>((2.7 + n / 32.0) / 10.0); });
+    p.m.Dsp().SetStreamAt(0, kDelayTime, [](uint32_t n) { return static_cast<float>((2.7 + n / 32.0) / 10.0); });
     p.h.Run(256);
     for (uint32_t n = 8; n < 256; ++n) {
         const uint32_t blockStart = n - n % 64;
@@ -242,9 +242,9 @@ TEST(Phasewell, LineSizeFollowsMaxDelayAndSampleRate) {
     for (const Case& c : cases) {
         for (int32_t delay : {c.size, c.size / 2}) {
             Phasewell p(c.sampleRate, 64);
-            p.m.SetInput(kMode, kStaticTime);
-            p.m.SetInput(kFeedback, 0.0);
-            p.m.SetInput(kMaxDelay, c.maxDelayIndex);
+            p.m.Dsp().SetInput(kMode, kStaticTime);
+            p.m.Dsp().SetInput(kFeedback, 0.0);
+            p.m.Dsp().SetInput(kMaxDelay, c.maxDelayIndex);
             p.DelaySamples(delay);
             p.Impulse();
             p.h.Run(1);
@@ -261,11 +261,11 @@ TEST(Phasewell, GateClearsTheLineWithMonoModeOff) {
     };
     for (const Case& c : {Case{1.0f, true}, Case{0.001f, true}, Case{0.0f, false}, Case{-1.0f, false}}) {
         Phasewell p;
-        p.m.SetInput(kMode, kStaticTime);
+        p.m.Dsp().SetInput(kMode, kStaticTime);
         p.DelaySamples(100);
-        p.m.SetInput(kFeedback, 0.5);
+        p.m.Dsp().SetInput(kFeedback, 0.5);
         p.Impulse();
-        p.m.SetInputAt(50, kGate, c.gate);
+        p.m.Dsp().SetInputAt(50, kGate, c.gate);
         p.h.Run(256);
         // The write position does not move: what is left arrives on time.
         EXPECT_FLOAT_EQ(p.Out()[100], c.clears ? 0.0f : 0.75f) << "gate " << c.gate;
@@ -275,21 +275,21 @@ TEST(Phasewell, GateClearsTheLineWithMonoModeOff) {
 
 TEST(Phasewell, GateClearsTheLineInMonoModeOnlyOnceAfterAWake) {
     Phasewell p;
-    p.m.SetInput(kMode, kStaticTime);
+    p.m.Dsp().SetInput(kMode, kStaticTime);
     p.DelaySamples(100);
-    p.m.SetInput(kFeedback, 0.0);
-    p.m.SetInput(kMonoMode, 1);
+    p.m.Dsp().SetInput(kFeedback, 0.0);
+    p.m.Dsp().SetInput(kMonoMode, 1);
     p.Impulse(0);
-    p.m.SetInputAt(50, kGate, 1.0);  // not armed: no wake yet
+    p.m.Dsp().SetInputAt(50, kGate, 1.0);  // not armed: no wake yet
     p.h.Run(128);
     EXPECT_EQ(p.Out()[100], 1.0f);
 
-    p.m.Wake();
+    p.m.Dsp().Wake();
     p.Impulse(200);
-    p.m.SetInputAt(250, kGate, 1.0);  // the first gate after the wake clears
+    p.m.Dsp().SetInputAt(250, kGate, 1.0);  // the first gate after the wake clears
     p.Impulse(400);
-    p.m.SetInputAt(440, kGate, 0.0);
-    p.m.SetInputAt(450, kGate, 1.0);  // a later one does not
+    p.m.Dsp().SetInputAt(440, kGate, 0.0);
+    p.m.Dsp().SetInputAt(450, kGate, 1.0);  // a later one does not
     p.h.Run(512 - 128);
     EXPECT_EQ(p.Out()[300], 0.0f);
     EXPECT_EQ(p.Out()[500], 1.0f);
@@ -298,39 +298,39 @@ TEST(Phasewell, GateClearsTheLineInMonoModeOnlyOnceAfterAWake) {
 TEST(Phasewell, ActiveOffOutputsSilenceSleepsAndRestartsSilent) {
     Phasewell p(44100.0f, 64);
     p.h.Run(0);
-    ASSERT_FALSE(p.m.StatusesOf(kOut).empty());
-    EXPECT_EQ(p.m.StatusesOf(kOut).back().status, PS_STREAMING);
-    p.m.SetInput(kMode, kStaticTime);
+    ASSERT_FALSE(p.m.Records().StatusesOf(kOut).empty());
+    EXPECT_EQ(p.m.Records().StatusesOf(kOut).back().status, PS_STREAMING);
+    p.m.Dsp().SetInput(kMode, kStaticTime);
     p.DelaySamples(100);
-    p.m.SetInput(kFeedback, 0.5);
-    p.m.SetStreamAt(0, kAudioIn, Constant(0.25f));
-    p.m.SetInputAt(64, kActive, 0.0);
+    p.m.Dsp().SetInput(kFeedback, 0.5);
+    p.m.Dsp().SetStreamAt(0, kAudioIn, Constant(0.25f));
+    p.m.Dsp().SetInputAt(64, kActive, 0.0);
     p.h.Run(128 + 64);
     for (size_t n = 64; n < p.Out().size(); ++n) ASSERT_EQ(p.Out()[n], 0.0f) << n;
-    const std::vector<host::StatusReport> off = p.m.StatusesOf(kOut);
+    const std::vector<host::StatusReport> off = p.m.Records().StatusesOf(kOut);
     EXPECT_EQ(off.back().status, PS_ONE_CHANGE);
     EXPECT_EQ(off.back().clock, 64u);
-    EXPECT_TRUE(p.m.Asleep());
-    EXPECT_GE(p.m.CountDsp(DSPREQ_SLEEP), 1);
+    EXPECT_TRUE(p.m.Dsp().Asleep());
+    EXPECT_GE(p.m.Records().CountDsp(DSPREQ_SLEEP), 1);
 
     // Back on: a new, silent line; nothing of the old delay comes out.
-    p.m.SetInput(kAudioIn, 0.0, PS_STREAMING);
-    p.m.SetInput(kActive, 1.0);
+    p.m.Dsp().SetInput(kAudioIn, 0.0, PS_STREAMING);
+    p.m.Dsp().SetInput(kActive, 1.0);
     p.h.Run(256);
-    EXPECT_FALSE(p.m.Asleep());
-    EXPECT_EQ(p.m.StatusesOf(kOut).back().status, PS_STREAMING);
+    EXPECT_FALSE(p.m.Dsp().Asleep());
+    EXPECT_EQ(p.m.Records().StatusesOf(kOut).back().status, PS_STREAMING);
     for (size_t n = 192; n < p.Out().size(); ++n) ASSERT_EQ(p.Out()[n], 0.0f) << n;
 }
 
 TEST(Phasewell, FeedbackZeroRunsPlainAndTheDampingStateStartsAgainFromZero) {
     Phasewell p(44100.0f, 64);
-    p.m.SetInput(kMode, kStaticTime);
+    p.m.Dsp().SetInput(kMode, kStaticTime);
     p.DelaySamples(4);
-    p.m.SetInput(kFeedback, 0.5);
-    p.m.SetInput(kDamping, 0.9);
+    p.m.Dsp().SetInput(kFeedback, 0.5);
+    p.m.Dsp().SetInput(kDamping, 0.9);
     p.Impulse();
-    p.m.SetInputAt(64, kFeedback, 0.0);
-    p.m.SetInputAt(128, kFeedback, 0.5);
+    p.m.Dsp().SetInputAt(64, kFeedback, 0.0);
+    p.m.Dsp().SetInputAt(128, kFeedback, 0.5);
     p.h.Run(192);
     const std::vector<double> damped = ImpulseResponse(4, 0.5, 0.9, 64);
     ASSERT_NE(damped[63], 0.0);
@@ -342,24 +342,24 @@ TEST(Phasewell, FeedbackZeroRunsPlainAndTheDampingStateStartsAgainFromZero) {
 TEST(Phasewell, EachStartSetsTheTimeFactorsOfAllInstances) {
     host::Host h(44100.0f, 64);
     host::ModuleInstance& first = h.Add("QV_Phasewell");
-    first.StartDsp();
-    first.SetInput(kMode, kStaticTime);
-    first.SetInput(kTimeMode, kMilliseconds);
-    first.SetInput(kDelayTime, 0.1);  // 1 ms: 44 samples
-    first.SetInput(kFeedback, 0.0);
-    first.SetSamplesAt(0, kAudioIn, {1.0f, 0.0f});
+    first.Dsp().Start();
+    first.Dsp().SetInput(kMode, kStaticTime);
+    first.Dsp().SetInput(kTimeMode, kMilliseconds);
+    first.Dsp().SetInput(kDelayTime, 0.1);  // 1 ms: 44 samples
+    first.Dsp().SetInput(kFeedback, 0.0);
+    first.Dsp().SetSamplesAt(0, kAudioIn, {1.0f, 0.0f});
     h.Run(128);
-    EXPECT_EQ(first.Output(kOut)[44], 1.0f);
+    EXPECT_EQ(first.Records().Output(kOut)[44], 1.0f);
 
     // Another instance starting at 88200 Hz changes the factor the first one
     // takes at its next "Time Mode" event.
     h.SetSampleRate(88200.0f);
     host::ModuleInstance& second = h.Add("QV_Phasewell");
-    second.StartDsp();
-    first.SetInput(kTimeMode, kMilliseconds);
-    first.SetSamplesAt(128, kAudioIn, {1.0f, 0.0f});
+    second.Dsp().Start();
+    first.Dsp().SetInput(kTimeMode, kMilliseconds);
+    first.Dsp().SetSamplesAt(128, kAudioIn, {1.0f, 0.0f});
     h.Run(128);
-    EXPECT_EQ(first.Output(kOut)[128 + 88], 1.0f);
+    EXPECT_EQ(first.Records().Output(kOut)[128 + 88], 1.0f);
 }
 
 // Below: inputs and orders of events the module must survive.
@@ -367,14 +367,14 @@ TEST(Phasewell, EachStartSetsTheTimeFactorsOfAllInstances) {
 TEST(Phasewell, NoDelayVariantRunsBeforeTheLineExists) {
     // Events that arrive before "Active" select nothing that needs a line.
     Phasewell p(44100.0f, 64, /*initialEvents=*/false);
-    p.m.SetInput(kTimeMode, kSamples);
-    p.m.SetInput(kDelayTime, 0.4);
-    p.m.SetInput(kFeedback, 0.5);
-    p.m.SetStreamAt(0, kAudioIn, Constant(0.5f));
+    p.m.Dsp().SetInput(kTimeMode, kSamples);
+    p.m.Dsp().SetInput(kDelayTime, 0.4);
+    p.m.Dsp().SetInput(kFeedback, 0.5);
+    p.m.Dsp().SetStreamAt(0, kAudioIn, Constant(0.5f));
     p.h.Run(128);
     for (float sample : p.Out()) ASSERT_EQ(sample, 0.0f);
 
-    p.m.SetInput(kActive, 1.0);
+    p.m.Dsp().SetInput(kActive, 1.0);
     p.Impulse(128);
     p.h.Run(64);
     EXPECT_NEAR(p.Out()[128], -0.5f, 1e-6);
@@ -394,11 +394,11 @@ TEST(Phasewell, NanAndHugeDelaysSaturate) {
         for (int32_t mode : {kStaticTime, kModulatedTime}) {
             for (bool streams : {false, true}) {
                 Phasewell p;
-                p.m.SetInput(kMode, mode);
-                p.m.SetInput(kFeedback, 0.0);
-                if (streams) p.m.SetStreamAt(0, kDelayTime, Constant(c.delay));
-                else p.m.SetInput(kDelayTime, c.delay);
-                p.m.SetStreamAt(0, kAudioIn, [](uint32_t n) { return 0.001f * static_cast<float>(n + 1); });
+                p.m.Dsp().SetInput(kMode, mode);
+                p.m.Dsp().SetInput(kFeedback, 0.0);
+                if (streams) p.m.Dsp().SetStreamAt(0, kDelayTime, Constant(c.delay));
+                else p.m.Dsp().SetInput(kDelayTime, c.delay);
+                p.m.Dsp().SetStreamAt(0, kAudioIn, [](uint32_t n) { return 0.001f * static_cast<float>(n + 1); });
                 p.h.Run(128);
                 for (uint32_t n = 0; n < 128; ++n)
                     ASSERT_EQ(p.Out()[n], c.passes ? 0.001f * static_cast<float>(n + 1) : 0.0f)
@@ -416,11 +416,11 @@ TEST(Phasewell, SubnormalDampingStateIsFlushedToZero) {
     const float g = 1e30f;
     ASSERT_LT(x, std::numeric_limits<float>::min());
     Phasewell p;
-    p.m.SetInput(kMode, kStaticTime);
+    p.m.Dsp().SetInput(kMode, kStaticTime);
     p.DelaySamples(0);
-    p.m.SetInput(kFeedback, g);
-    p.m.SetInput(kDamping, 0.5);
-    p.m.SetStreamAt(0, kAudioIn, Constant(x));
+    p.m.Dsp().SetInput(kFeedback, g);
+    p.m.Dsp().SetInput(kDamping, 0.5);
+    p.m.Dsp().SetStreamAt(0, kAudioIn, Constant(x));
     p.h.Run(64);
     const float expected = x - x * g;
     for (float sample : p.Out()) ASSERT_FLOAT_EQ(sample, expected);

@@ -74,26 +74,26 @@ struct Case {
 uint64_t Record(const Case& c) {
     host::Host h(48000.0f, c.block);
     host::ModuleInstance& m = h.Add("QV_Tallyrun16");
-    m.StartDsp();
-    m.SetInput(kStart, 2);
-    m.SetInput(kEnd, 7);
-    m.SetInput(kStep, 2);
-    for (const auto& [slot, value] : c.settings) m.SetInput(slot, value);
-    m.SetInput(kMode, c.mode);
-    m.SetInput(kActive, 1);
-    m.SetStreamAt(0, kPulseIn, c.pulse);
+    m.Dsp().Start();
+    m.Dsp().SetInput(kStart, 2);
+    m.Dsp().SetInput(kEnd, 7);
+    m.Dsp().SetInput(kStep, 2);
+    for (const auto& [slot, value] : c.settings) m.Dsp().SetInput(slot, value);
+    m.Dsp().SetInput(kMode, c.mode);
+    m.Dsp().SetInput(kActive, 1);
+    m.Dsp().SetStreamAt(0, kPulseIn, c.pulse);
     h.Run(3000);
     // The pulse input goes static: the counter counts down to sleep.
-    m.SetInputAt(3000, kPulseIn, 0.0);
+    m.Dsp().SetInputAt(3000, kPulseIn, 0.0);
     h.Run(1000);
     uint64_t hash = 14695981039346656037ull;
-    for (const host::Request& r : m.DspRequests()) {
+    for (const host::Request& r : m.Records().DspRequests()) {
         hash = Fnv1a(hash, static_cast<uint32_t>(r.opcode));
         hash = Fnv1a(hash, static_cast<uint32_t>(r.index));
         hash = Fnv1a(hash, static_cast<uint32_t>(r.value));
         hash = Fnv1a(hash, r.clock);
     }
-    for (const host::StatusReport& s : m.Statuses()) {
+    for (const host::StatusReport& s : m.Records().Statuses()) {
         hash = Fnv1a(hash, s.clock);
         hash = Fnv1a(hash, s.requestClock);
         hash = Fnv1a(hash, s.valueBits);

@@ -45,26 +45,26 @@ struct Setting {
 struct Counter {
     explicit Counter(float rate = 44100.0f, int32_t block = 64, bool initialEvents = true)
         : host(rate, block), m(host.Add("QV_Tallyrun16")) {
-        m.StartDsp(initialEvents);
+        m.Dsp().Start(initialEvents);
     }
 
     Counter& Set(std::vector<Setting> settings) {
-        for (const Setting& s : settings) m.SetInput(s.slot, s.value);
+        for (const Setting& s : settings) m.Dsp().SetInput(s.slot, s.value);
         return *this;
     }
     Counter& Activate() {
-        m.SetInput(kActive, 1);
+        m.Dsp().SetInput(kActive, 1);
         return *this;
     }
     // One-sample pulses at first, first + period, ...
     Counter& Pulses(uint32_t first, uint32_t period) {
-        m.SetStreamAt(0, kPulseIn, [first, period](uint32_t c) {
+        m.Dsp().SetStreamAt(0, kPulseIn, [first, period](uint32_t c) {
             return c >= first && (c - first) % period == 0 ? 1.0f : 0.0f;
         });
         return *this;
     }
 
-    std::vector<host::StatusReport> Reports() const { return m.StatusesOf(kIndexOut); }
+    std::vector<host::StatusReport> Reports() const { return m.Records().StatusesOf(kIndexOut); }
     std::vector<int32_t> Indices() const {
         std::vector<int32_t> indices;
         for (const host::StatusReport& r : Reports()) indices.push_back(r.Int());
@@ -121,10 +121,10 @@ TEST(Tallyrun16, DescriptorAndPins) {
         {30, {"16: Groove Shift", DR_INPUT, DT_FSAMPLE, "0.0", "1,0,1,0", 0}},
         {31, {"Play/Transport Reset", DR_INPUT, DT_FSAMPLE, nullptr, nullptr, 0}},
     };
-    ASSERT_EQ(c.m.Pins().size(), 32u);
+    ASSERT_EQ(c.m.Pins().All().size(), 32u);
     EXPECT_TRUE(test_support::PinsMatchAt(c.m, pins));
-    for (const test_support::IndexedPinRow& e : pins) EXPECT_EQ(c.m.Pin(e.index).slot, e.index);
-    for (int32_t n = 2; n <= 16; ++n) EXPECT_EQ(c.m.Pin(14 + n).label, std::to_string(n) + ": Groove Shift");
+    for (const test_support::IndexedPinRow& e : pins) EXPECT_EQ(c.m.Pins().Info(e.index).slot, e.index);
+    for (int32_t n = 2; n <= 16; ++n) EXPECT_EQ(c.m.Pins().Info(14 + n).label, std::to_string(n) + ": Groove Shift");
 }
 
 // Every counting mode over ten edges, including pin values no list offers.
@@ -199,12 +199,12 @@ TEST(Tallyrun16, ResetToMovesTheIndexWithinTheRange) {
         c.Set({{kStart, double(k.start)}, {kEnd, double(k.end)}, {kResetTo, double(k.resetTo)}}).Activate().Pulses(10, 100);
         c.host.Run(500);
         EXPECT_EQ(c.Indices(), k.indices);
-        EXPECT_EQ(c.m.Variable<int16_t>(kResetTo), k.member);
+        EXPECT_EQ(c.m.Pins().Variable<int16_t>(kResetTo), k.member);
     }
     // Later than clock 0 it moves the index at once.
     Counter c;
     c.Activate().Pulses(10, 100);
-    c.m.SetInputAt(150, kResetTo, 6);
+    c.m.Dsp().SetInputAt(150, kResetTo, 6);
     c.host.Run(400);
     EXPECT_EQ(c.Indices(), (std::vector<int32_t>{0, 1, 5, 6}));
 }
@@ -212,11 +212,11 @@ TEST(Tallyrun16, ResetToMovesTheIndexWithinTheRange) {
 TEST(Tallyrun16, TransportResetRestartsAtTheModeStart) {
     Counter c;
     c.Set({{kMode, kBack}, {kResetTo, 5}}).Activate().Pulses(10, 100);
-    c.m.SetInputAt(250, kTransportReset, 1.0);  // restarts; "Reset (to)" only applies at clock 0
-    c.m.SetInputAt(260, kTransportReset, 0.0);  // falling: nothing
-    c.m.SetInputAt(420, kTransportReset, 0.5, PS_STREAMING);  // streaming: nothing
-    c.m.SetInputAt(620, kMode, kForward);  // a new mode restarts too
-    c.m.SetInputAt(720, kMode, kForward);  // the same mode again: nothing
+    c.m.Dsp().SetInputAt(250, kTransportReset, 1.0);  // restarts; "Reset (to)" only applies at clock 0
+    c.m.Dsp().SetInputAt(260, kTransportReset, 0.0);  // falling: nothing
+    c.m.Dsp().SetInputAt(420, kTransportReset, 0.5, PS_STREAMING);  // streaming: nothing
+    c.m.Dsp().SetInputAt(620, kMode, kForward);  // a new mode restarts too
+    c.m.Dsp().SetInputAt(720, kMode, kForward);  // the same mode again: nothing
     c.host.Run(1000);
     EXPECT_EQ(c.Indices(), (std::vector<int32_t>{4, 3, 2, 7, 6, 5, 4, 0, 1, 2}));
 }
@@ -226,9 +226,9 @@ TEST(Tallyrun16, ActiveOffThenOnWaitsForTheInputToFall) {
     c.Activate();
     for (const auto& [clock, value] : std::vector<std::pair<uint32_t, double>>{
              {100, 1}, {110, 0}, {200, 1}, {210, 0}, {300, 1}, {400, 0}, {500, 1}, {510, 0}})
-        c.m.SetInputAt(clock, kPulseIn, value);
-    c.m.SetInputAt(250, kActive, 0);
-    c.m.SetInputAt(320, kActive, 1);  // the input is high here: no edge yet
+        c.m.Dsp().SetInputAt(clock, kPulseIn, value);
+    c.m.Dsp().SetInputAt(250, kActive, 0);
+    c.m.Dsp().SetInputAt(320, kActive, 1);  // the input is high here: no edge yet
     c.host.Run(600);
     const std::vector<host::StatusReport> reports = c.Reports();
     ASSERT_EQ(reports.size(), 3u);
@@ -243,29 +243,29 @@ TEST(Tallyrun16, Sleeping) {
         SCOPED_TRACE("inactive: asks at once");
         Counter c;
         c.host.Run(64);
-        EXPECT_TRUE(c.m.Asleep());
-        EXPECT_EQ(c.m.CountDsp(DSPREQ_SLEEP), 1);
+        EXPECT_TRUE(c.m.Dsp().Asleep());
+        EXPECT_EQ(c.m.Records().CountDsp(DSPREQ_SLEEP), 1);
     }
     {
         SCOPED_TRACE("static input: after block size + 1 samples");
         Counter c;
         c.Activate();
         c.host.Run(64);
-        EXPECT_FALSE(c.m.Asleep());
+        EXPECT_FALSE(c.m.Dsp().Asleep());
         c.host.Run(64);
-        EXPECT_TRUE(c.m.Asleep());
+        EXPECT_TRUE(c.m.Dsp().Asleep());
         // An edge wakes it and counts; it sleeps again later.
-        c.m.SetInputAt(300, kPulseIn, 1.0);
+        c.m.Dsp().SetInputAt(300, kPulseIn, 1.0);
         c.host.Run(400);
         EXPECT_EQ(c.Indices(), (std::vector<int32_t>{0}));
-        EXPECT_TRUE(c.m.Asleep());
+        EXPECT_TRUE(c.m.Dsp().Asleep());
     }
     {
         SCOPED_TRACE("streaming input: stays awake");
         Counter c;
         c.Activate().Pulses(10, 100);
         c.host.Run(1000);
-        EXPECT_EQ(c.m.CountDsp(DSPREQ_SLEEP), 0);
+        EXPECT_EQ(c.m.Records().CountDsp(DSPREQ_SLEEP), 0);
     }
 }
 
@@ -275,12 +275,12 @@ TEST(Tallyrun16, ModeChosenWhileOffKeepsAStreamingInputCountingWhenOn) {
     Counter c;
     c.Activate().Pulses(10, 100);
     c.host.Run(300);
-    c.m.SetInputAt(350, kActive, 0);
-    c.m.SetInputAt(400, kMode, kBack);
-    c.m.SetInputAt(450, kActive, 1);
-    c.m.ClearRecords();
+    c.m.Dsp().SetInputAt(350, kActive, 0);
+    c.m.Dsp().SetInputAt(400, kMode, kBack);
+    c.m.Dsp().SetInputAt(450, kActive, 1);
+    c.m.Records().Clear();
     c.host.Run(1700);
-    EXPECT_FALSE(c.m.Asleep());
+    EXPECT_FALSE(c.m.Dsp().Asleep());
     EXPECT_EQ(c.Indices(), (std::vector<int32_t>{3, 7, 6, 5, 4, 3, 2, 1, 0, 7, 6, 5, 4, 3, 2, 1}));
 }
 
@@ -395,7 +395,7 @@ TEST(Tallyrun16, SequenceGrooveShiftsTheChosenIndex) {
 // 750 × (k − 1) samples, so each report shows which shift it used.
 TEST(Tallyrun16, GrooveShiftTable) {
     auto withShifts = [](Counter& c) {
-        for (int32_t k = 1; k <= 16; ++k) c.m.SetInput(kFirstShift + k - 1, (k - 1) / 256.0);
+        for (int32_t k = 1; k <= 16; ++k) c.m.Dsp().SetInput(kFirstShift + k - 1, (k - 1) / 256.0);
         c.Set({{kTempo, 15.0}});
     };
     struct Case {
@@ -418,7 +418,7 @@ TEST(Tallyrun16, GrooveShiftTable) {
         Counter c(48000.0f, 1024);
         withShifts(c);
         c.Set({{kGrooveMode, kGrooveClock}, {kGrooveWrap, 4}}).Activate().Pulses(10, 1000);
-        c.m.SetInputAt(2500, kTransportReset, 1.0);
+        c.m.Dsp().SetInputAt(2500, kTransportReset, 1.0);
         c.host.Run(6000);
         EXPECT_EQ(c.Lateness(10, 1000), (std::vector<int64_t>{0, 750, 1500, 0, 750, 1500}));
     }
@@ -484,13 +484,13 @@ TEST(Tallyrun16, ReportClocksStayValid) {
         host::Host h(48000.0f, 64);
         h.SetClock(0xFFFFFF00u);
         host::ModuleInstance& m = h.Add("QV_Tallyrun16");
-        m.StartDsp();
-        m.SetInput(kActive, 1);
-        m.SetInput(kDelay, 1e30);
-        m.SetStreamAt(h.Clock(), kPulseIn, [](uint32_t c) { return c % 100 == 0 ? 1.0f : 0.0f; });
+        m.Dsp().Start();
+        m.Dsp().SetInput(kActive, 1);
+        m.Dsp().SetInput(kDelay, 1e30);
+        m.Dsp().SetStreamAt(h.Clock(), kPulseIn, [](uint32_t c) { return c % 100 == 0 ? 1.0f : 0.0f; });
         h.Run(512);
-        ASSERT_FALSE(m.StatusesOf(kIndexOut).empty());
-        for (const host::StatusReport& r : m.StatusesOf(kIndexOut)) EXPECT_EQ(r.clock - r.requestClock, 0x7FFFFFFFu);
+        ASSERT_FALSE(m.Records().StatusesOf(kIndexOut).empty());
+        for (const host::StatusReport& r : m.Records().StatusesOf(kIndexOut)) EXPECT_EQ(r.clock - r.requestClock, 0x7FFFFFFFu);
     }
 }
 
@@ -531,9 +531,9 @@ TEST(Tallyrun16, WiredValuesKeepTheIndexInRange) {
         Counter c;
         c.Set({{kEnd, 64}, {kMode, double(k.mode)}}).Activate().Pulses(10, 100);
         c.host.Run(4000);
-        c.m.SetInput(kStart, k.start);
-        c.m.SetInput(kEnd, k.end);
-        c.m.ClearRecords();
+        c.m.Dsp().SetInput(kStart, k.start);
+        c.m.Dsp().SetInput(kEnd, k.end);
+        c.m.Records().Clear();
         c.host.Run(300);
         EXPECT_EQ(c.Indices(), k.after);
     }

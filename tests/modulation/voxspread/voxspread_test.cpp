@@ -31,12 +31,12 @@ struct Unison {
         for (int k = 0; k < count; ++k) {
             host::ModuleInstance& m = h.Add("QV_Voxspread");
             if (beforeStart) beforeStart(m, k);
-            m.SetInput(kVoices, voicesInUnison);
-            m.SetInput(kDetuneMode, detuneMode);
-            m.SetInput(kDetune, kDetuneStep);
-            m.SetInput(kPitchIn, kPitch);
-            m.SetInput(kStretch, 0.0);
-            m.StartDsp();
+            m.Dsp().SetInput(kVoices, voicesInUnison);
+            m.Dsp().SetInput(kDetuneMode, detuneMode);
+            m.Dsp().SetInput(kDetune, kDetuneStep);
+            m.Dsp().SetInput(kPitchIn, kPitch);
+            m.Dsp().SetInput(kStretch, 0.0);
+            m.Dsp().Start();
             voices.push_back(&m);
         }
         h.Run(64);
@@ -44,13 +44,13 @@ struct Unison {
     host::ModuleInstance& operator[](size_t k) { return *voices.at(k); }
     // A gate event on one voice, then a block.
     void Gate(size_t k, float gate = 1.0f, float pitch = kPitch) {
-        voices.at(k)->SetInput(kPitchIn, pitch);
-        voices.at(k)->SetInput(kGateIn, gate);
+        voices.at(k)->Dsp().SetInput(kPitchIn, pitch);
+        voices.at(k)->Dsp().SetInput(kGateIn, gate);
         h.Run(64);
     }
-    float Last(size_t k, int32_t slot) { return voices.at(k)->Output(slot).back(); }
+    float Last(size_t k, int32_t slot) { return voices.at(k)->Records().Output(slot).back(); }
     float Offset(size_t k) { return (Last(k, kPitchOut) - kPitch) / kDetuneStep; }
-    int32_t Choice(size_t k) { return voices.at(k)->Variable<int16_t>(kChoiceOut); }
+    int32_t Choice(size_t k) { return voices.at(k)->Pins().Variable<int16_t>(kChoiceOut); }
 };
 
 TEST(Voxspread, DescribesItselfAndItsPins) {
@@ -76,9 +76,9 @@ TEST(Voxspread, DescribesItselfAndItsPins) {
         {"Detune Mode", DR_INPUT, DT_CHOICE, "0", "Classic,Central A,Central B,Spread", 0},
         {"Detune Stretch", DR_INPUT, DT_FSAMPLE, nullptr, nullptr, 0},
     };
-    ASSERT_EQ(m.Pins().size(), rows.size());
+    ASSERT_EQ(m.Pins().All().size(), rows.size());
     EXPECT_TRUE(test_support::PinsMatch(m, rows));
-    for (const host::PinInfo& pin : m.Pins()) EXPECT_NE(pin.variable, nullptr) << pin.label;
+    for (const host::PinInfo& pin : m.Pins().All()) EXPECT_NE(pin.variable, nullptr) << pin.label;
 }
 
 TEST(Voxspread, IndicesOffsetsAndOutputsForEveryModeAndOneToFiveVoices) {
@@ -147,7 +147,7 @@ TEST(Voxspread, OnlyVoicesGatedOnExactlyTheSamePitchCount) {
 
 TEST(Voxspread, AVoiceWithOneVoiceInUnisonStaysUngatedForTheOthers) {
     Unison u(2, 2, kClassic);
-    u[0].SetInput(kVoices, 1);
+    u[0].Dsp().SetInput(kVoices, 1);
     u.Gate(0);
     EXPECT_EQ(u.Choice(0), 0);
     EXPECT_EQ(u.Offset(0), 0.0f);
@@ -181,14 +181,14 @@ TEST(Voxspread, DetunedPitchIsPitchPlusDetuneTimesOffsetAndStretch) {
             const uint32_t from = u.h.Clock();
             const float offset = gated ? 3.0f : 0.0f;
             const float squared = gated ? 9.0f : 1.0f;
-            m.SetStreamAt(from, kPitchIn, pitch);
-            if (b.detuneStreams) m.SetStreamAt(from, kDetune, detune);
-            else m.SetInputAt(from, kDetune, detune(from));
-            if (b.stretchStreams) m.SetStreamAt(from, kStretch, stretch);
-            else m.SetInputAt(from, kStretch, stretch(from));
-            m.ClearRecords();
+            m.Dsp().SetStreamAt(from, kPitchIn, pitch);
+            if (b.detuneStreams) m.Dsp().SetStreamAt(from, kDetune, detune);
+            else m.Dsp().SetInputAt(from, kDetune, detune(from));
+            if (b.stretchStreams) m.Dsp().SetStreamAt(from, kStretch, stretch);
+            else m.Dsp().SetInputAt(from, kStretch, stretch(from));
+            m.Records().Clear();
             u.h.Run(256);
-            const std::vector<float>& out = m.Output(kPitchOut);
+            const std::vector<float>& out = m.Records().Output(kPitchOut);
             ASSERT_EQ(out.size(), 256u);
             for (uint32_t n = 0; n < 256; ++n) {
                 const uint32_t clock = from + n;
@@ -211,9 +211,9 @@ TEST(Voxspread, StaticStretchStepsAreRoundedOnce) {
         Unison u(4, 4, kClassic);
         for (size_t k = 0; k < 4; ++k) u.Gate(k);
         host::ModuleInstance& m = u[3];
-        m.SetInput(kStretch, stretch);
-        if (detuneStreams) m.SetStreamAt(u.h.Clock(), kDetune, [](uint32_t) { return 1.0f; });
-        else m.SetInput(kDetune, 1.0);
+        m.Dsp().SetInput(kStretch, stretch);
+        if (detuneStreams) m.Dsp().SetStreamAt(u.h.Clock(), kDetune, [](uint32_t) { return 1.0f; });
+        else m.Dsp().SetInput(kDetune, 1.0);
         u.h.Run(64);
         EXPECT_EQ(u.Last(3, kPitchOut), kPitch + (3.0f + stretchSteps)) << (detuneStreams ? "detune streams" : "static");
     }
@@ -222,22 +222,22 @@ TEST(Voxspread, StaticStretchStepsAreRoundedOnce) {
 TEST(Voxspread, StatusGoesOnlyToOutputsConnectedAtStart) {
     Unison u(2, 2, kClassic, [](host::ModuleInstance& m, int k) {
         if (k == 0) {
-            m.SetConnected(kIdOut, false);
-            m.SetConnected(kChoiceOut, false);
+            m.Dsp().SetConnected(kIdOut, false);
+            m.Dsp().SetConnected(kChoiceOut, false);
         }
     });
-    u[0].ClearRecords();
-    u[1].ClearRecords();
+    u[0].Records().Clear();
+    u[1].Records().Clear();
     u.Gate(0);
     u.Gate(1);
-    EXPECT_TRUE(u[0].StatusesOf(kIdOut).empty());
-    EXPECT_TRUE(u[0].StatusesOf(kChoiceOut).empty());
-    ASSERT_EQ(u[0].StatusesOf(kModOut).size(), 1u);
-    EXPECT_EQ(u[0].StatusesOf(kModOut)[0].status, PS_ONE_CHANGE);
+    EXPECT_TRUE(u[0].Records().StatusesOf(kIdOut).empty());
+    EXPECT_TRUE(u[0].Records().StatusesOf(kChoiceOut).empty());
+    ASSERT_EQ(u[0].Records().StatusesOf(kModOut).size(), 1u);
+    EXPECT_EQ(u[0].Records().StatusesOf(kModOut)[0].status, PS_ONE_CHANGE);
 
     // Fully connected: Id, Mod and Choice in that order, at the clock of the change.
     std::vector<int32_t> order;
-    for (const host::StatusReport& r : u[1].Statuses())
+    for (const host::StatusReport& r : u[1].Records().Statuses())
         if (r.slot >= kIdOut && r.slot <= kChoiceOut) {
             order.push_back(r.slot);
             EXPECT_EQ(r.status, PS_ONE_CHANGE);
@@ -249,16 +249,16 @@ TEST(Voxspread, StatusGoesOnlyToOutputsConnectedAtStart) {
 TEST(Voxspread, SleepsAfterOneBlockUnlessAnInputStreams) {
     Unison u(1, 2, kClassic);
     host::ModuleInstance& m = u[0];
-    EXPECT_EQ(m.StatusesOf(kPitchOut).back().status, PS_ONE_CHANGE);
+    EXPECT_EQ(m.Records().StatusesOf(kPitchOut).back().status, PS_ONE_CHANGE);
     u.h.Run(64);
-    EXPECT_TRUE(m.Asleep());
+    EXPECT_TRUE(m.Dsp().Asleep());
 
-    m.ClearRecords();
-    m.SetStreamAt(u.h.Clock(), kStretch, [](uint32_t n) { return 0.001f * static_cast<float>(n); });
+    m.Records().Clear();
+    m.Dsp().SetStreamAt(u.h.Clock(), kStretch, [](uint32_t n) { return 0.001f * static_cast<float>(n); });
     u.h.Run(512);
-    EXPECT_EQ(m.StatusesOf(kPitchOut).back().status, PS_STREAMING);
-    EXPECT_FALSE(m.Asleep());
-    EXPECT_EQ(m.CountDsp(DSPREQ_SLEEP), 0);
+    EXPECT_EQ(m.Records().StatusesOf(kPitchOut).back().status, PS_STREAMING);
+    EXPECT_FALSE(m.Dsp().Asleep());
+    EXPECT_EQ(m.Records().CountDsp(DSPREQ_SLEEP), 0);
 }
 
 TEST(Voxspread, ModeAndVoiceCountChangesApplyAtTheNextNote) {
@@ -267,12 +267,12 @@ TEST(Voxspread, ModeAndVoiceCountChangesApplyAtTheNextNote) {
     EXPECT_EQ(u.Offset(2), -1.0f);  // Spread, odd count
 
     // Four voices: the outputs are sent again with the new scale; the held offset stays.
-    u[2].ClearRecords();
-    u[2].SetInput(kVoices, 4);
+    u[2].Records().Clear();
+    u[2].Dsp().SetInput(kVoices, 4);
     u.h.Run(64);
-    EXPECT_EQ(u[2].StatusesOf(kIdOut).size(), 1u);
-    EXPECT_EQ(u[2].StatusesOf(kModOut).size(), 1u);
-    EXPECT_EQ(u[2].StatusesOf(kChoiceOut).size(), 1u);
+    EXPECT_EQ(u[2].Records().StatusesOf(kIdOut).size(), 1u);
+    EXPECT_EQ(u[2].Records().StatusesOf(kModOut).size(), 1u);
+    EXPECT_EQ(u[2].Records().StatusesOf(kChoiceOut).size(), 1u);
     EXPECT_EQ(u.Last(2, kModOut), 2.0f * (1.0f / 3.0f));
     EXPECT_EQ(u.Offset(2), -1.0f);
     u.Gate(2, 0.0f);
@@ -280,7 +280,7 @@ TEST(Voxspread, ModeAndVoiceCountChangesApplyAtTheNextNote) {
     EXPECT_EQ(u.Offset(2), -2.0f);  // Spread, even count
 
     // A mode change does not move voice 1 until its next note.
-    u[1].SetInput(kDetuneMode, kCentralB);
+    u[1].Dsp().SetInput(kDetuneMode, kCentralB);
     u.h.Run(64);
     EXPECT_EQ(u.Offset(1), 1.0f);
     u.Gate(1, 0.0f);
@@ -309,19 +309,19 @@ TEST(Voxspread, IdAndModOutputsAreWrittenForOneBlockOnly) {
     // reaching it, and still ends.
     Unison u(1, 3, kClassic);
     host::ModuleInstance& m = u[0];
-    m.SetStreamAt(u.h.Clock(), kPitchIn, [](uint32_t) { return kPitch; });  // no sleep
-    m.SetInputAt(u.h.Clock() + 10, kGateIn, 1.0);
+    m.Dsp().SetStreamAt(u.h.Clock(), kPitchIn, [](uint32_t) { return kPitch; });  // no sleep
+    m.Dsp().SetInputAt(u.h.Clock() + 10, kGateIn, 1.0);
     u.h.Run(128);
     ASSERT_EQ(u.Choice(0), 0);
     const float sentinel = 9.0f;
-    std::fill(m.Buffer(kIdOut), m.Buffer(kIdOut) + 64, sentinel);
-    std::fill(m.Buffer(kModOut), m.Buffer(kModOut) + 64, sentinel);
-    m.ClearRecords();
+    std::fill(m.Dsp().Buffer(kIdOut), m.Dsp().Buffer(kIdOut) + 64, sentinel);
+    std::fill(m.Dsp().Buffer(kModOut), m.Dsp().Buffer(kModOut) + 64, sentinel);
+    m.Records().Clear();
     u.h.Run(64);
-    EXPECT_FALSE(m.Asleep());
+    EXPECT_FALSE(m.Dsp().Asleep());
     for (size_t n = 0; n < 64; ++n) {
-        ASSERT_EQ(m.Output(kIdOut)[n], sentinel) << n;
-        ASSERT_EQ(m.Output(kModOut)[n], sentinel) << n;
+        ASSERT_EQ(m.Records().Output(kIdOut)[n], sentinel) << n;
+        ASSERT_EQ(m.Records().Output(kModOut)[n], sentinel) << n;
     }
 }
 

@@ -23,21 +23,21 @@ struct Report : testing::Test {
         : server(placement), module(h.Add("QV_Probefacts_KRV2")) {}
 
     void SetUp() override {
-        module.StartDsp();
+        module.Dsp().Start();
         server.Connect(module, kLink);
         h.Run(kBlock);
-        module.ClearRecords();
+        module.Records().Clear();
     }
 
     void Select(int32_t index) {
-        module.SetInput(kSampleNumber, index);
+        module.Dsp().SetInput(kSampleNumber, index);
         h.Run(kBlock);
     }
-    float Last(int32_t slot) { return module.Output(slot).back(); }
-    int16_t Choice(int32_t slot) { return module.Variable<int16_t>(slot); }
+    float Last(int32_t slot) { return module.Records().Output(slot).back(); }
+    int16_t Choice(int32_t slot) { return module.Pins().Variable<int16_t>(slot); }
     std::vector<int32_t> StatusSlots() const {
         std::vector<int32_t> slots;
-        for (const host::StatusReport& r : module.Statuses()) slots.push_back(r.slot);
+        for (const host::StatusReport& r : module.Records().Statuses()) slots.push_back(r.slot);
         return slots;
     }
 
@@ -54,9 +54,9 @@ TEST_F(Report, LoadedFloatSlotGivesEveryOutputAndItsStatuses) {
     server.Slot(2).loop_fraction = 0xC0000000u;
     server.Announce();
     h.Run(kBlock);
-    module.ClearRecords();
+    module.Records().Clear();
     const uint32_t clock = h.Clock() + 10;
-    module.SetInputAt(clock, kSampleNumber, 2);
+    module.Dsp().SetInputAt(clock, kSampleNumber, 2);
     h.Run(kBlock);
 
     EXPECT_FLOAT_EQ(Last(kStart), 1.0f);
@@ -74,12 +74,12 @@ TEST_F(Report, LoadedFloatSlotGivesEveryOutputAndItsStatuses) {
     EXPECT_FLOAT_EQ(Last(kLoopSize), 50.0f);  // 500 float samples
 
     EXPECT_EQ(StatusSlots(), kStatusOrder);
-    for (const host::StatusReport& r : module.Statuses()) {
+    for (const host::StatusReport& r : module.Records().Statuses()) {
         EXPECT_EQ(r.status, PS_ONE_CHANGE);
         EXPECT_EQ(r.clock, clock);
     }
     // The choice outputs changed when their status went out.
-    EXPECT_EQ(module.StatusesOf(kPlayMode).at(0).Int(), 4);
+    EXPECT_EQ(module.Records().StatusesOf(kPlayMode).at(0).Int(), 4);
 }
 
 TEST_F(Report, Int16StereoSlotAndRateFactor) {
@@ -94,7 +94,7 @@ TEST_F(Report, Int16StereoSlotAndRateFactor) {
     EXPECT_FLOAT_EQ(Last(kScaler), 1.0f);
     EXPECT_FLOAT_EQ(Last(kLoopSize), 50.0f);  // 1000 samples of 2 bytes
     EXPECT_FLOAT_EQ(Last(kTotalTime), 0.2f);  // seconds at half the rate
-    module.SetInput(kTimeMode, 1);
+    module.Dsp().SetInput(kTimeMode, 1);
     h.Run(kBlock);
     EXPECT_FLOAT_EQ(Last(kTotalTime), 200.0f);
 }
@@ -103,8 +103,8 @@ TEST_F(Report, TotalTimeAtUnitRate) {
     server.LoadFloat(5, Ramp(44100));
     Select(5);
     EXPECT_FLOAT_EQ(Last(kTotalTime), 0.1f);
-    module.ClearRecords();
-    module.SetInput(kTimeMode, 1);
+    module.Records().Clear();
+    module.Dsp().SetInput(kTimeMode, 1);
     h.Run(kBlock);
     EXPECT_FLOAT_EQ(Last(kTotalTime), 100.0f);
     EXPECT_EQ(StatusSlots(), kStatusOrder);  // a Time Mode status re-sends everything
@@ -116,11 +116,11 @@ TEST_F(Report, MillisecondsAreTheStoredSecondsTimesAThousand) {
     for (int32_t frames : {5, 10, 25, 31}) {
         SCOPED_TRACE(frames);
         server.LoadFloat(6, Ramp(frames));
-        module.SetInput(kTimeMode, 0);
+        module.Dsp().SetInput(kTimeMode, 0);
         Select(6);
         const float seconds = Last(kTotalTime);
         EXPECT_EQ(seconds, static_cast<float>(frames / 441000.0L));
-        module.SetInput(kTimeMode, 1);
+        module.Dsp().SetInput(kTimeMode, 1);
         h.Run(kBlock);
         EXPECT_EQ(Last(kTotalTime), static_cast<float>(1000.0 * seconds));
     }
@@ -178,34 +178,34 @@ TEST_F(Report, ZeroCrossingSearchMovesTheLoop) {
 
 TEST_F(Report, SleepsAfterOneBlockOfNewValues) {
     // After start: one block, then asleep.
-    EXPECT_TRUE(module.Asleep());
+    EXPECT_TRUE(module.Dsp().Asleep());
     server.LoadFloat(3, Ramp(100));
-    module.ClearRecords();
+    module.Records().Clear();
     Select(3);
-    EXPECT_EQ(module.CountDsp(DSPREQ_SLEEP), 1);
-    EXPECT_TRUE(module.Asleep());
-    EXPECT_FLOAT_EQ(module.Output(kEnd).at(0), 10.0f);  // written from the event on
+    EXPECT_EQ(module.Records().CountDsp(DSPREQ_SLEEP), 1);
+    EXPECT_TRUE(module.Dsp().Asleep());
+    EXPECT_FLOAT_EQ(module.Records().Output(kEnd).at(0), 10.0f);  // written from the event on
     // An evaluation in the middle of a block writes on to the countdown's end.
-    module.ClearRecords();
-    module.SetInputAt(h.Clock() + 32, kTimeMode, 1);
+    module.Records().Clear();
+    module.Dsp().SetInputAt(h.Clock() + 32, kTimeMode, 1);
     h.Run(2 * kBlock);
-    EXPECT_EQ(module.CountDsp(DSPREQ_SLEEP), 1);
-    EXPECT_TRUE(module.Asleep());
+    EXPECT_EQ(module.Records().CountDsp(DSPREQ_SLEEP), 1);
+    EXPECT_TRUE(module.Dsp().Asleep());
 }
 
 TEST_F(Report, OutOfRangeIndexHoldsTheNoSlotValues) {
     server.LoadFloat(4, Ramp(1000));
     server.SetPoints(4, 500, 600, 700, 800);
-    module.SetInput(kSampleNumber, 4);
-    module.SetInputAt(h.Clock() + 10, kSampleNumber, 300);  // inside the block the countdown writes
+    module.Dsp().SetInput(kSampleNumber, 4);
+    module.Dsp().SetInputAt(h.Clock() + 10, kSampleNumber, 300);  // inside the block the countdown writes
     h.Run(kBlock);
-    const std::vector<float>& start = module.Output(kStart);
+    const std::vector<float>& start = module.Records().Output(kStart);
     EXPECT_FLOAT_EQ(start.at(9), 5.0f);
     EXPECT_FLOAT_EQ(start.at(10), 0.0f);
-    EXPECT_FLOAT_EQ(module.Output(kEnd).at(10), 10.0f);
-    EXPECT_FLOAT_EQ(module.Output(kTotalTime).at(10), 0.1f);
-    EXPECT_FLOAT_EQ(module.Output(kLoopSize).at(10), 10.0f);  // kept
-    EXPECT_EQ(module.StatusesOf(kStart).size(), 1u);          // none for the index out of range
+    EXPECT_FLOAT_EQ(module.Records().Output(kEnd).at(10), 10.0f);
+    EXPECT_FLOAT_EQ(module.Records().Output(kTotalTime).at(10), 0.1f);
+    EXPECT_FLOAT_EQ(module.Records().Output(kLoopSize).at(10), 10.0f);  // kept
+    EXPECT_EQ(module.Records().StatusesOf(kStart).size(), 1u);          // none for the index out of range
 }
 
 TEST_F(Report, ReadingRulesAsAnEventTable) {
@@ -237,17 +237,17 @@ TEST_F(Report, ReadingRulesAsAnEventTable) {
     for (size_t n = 0; n < sizeof steps / sizeof steps[0]; ++n) {
         const Step& step = steps[n];
         SCOPED_TRACE(testing::Message() << "step " << n);
-        module.ClearRecords();
+        module.Records().Clear();
         switch (step.event) {
         case SameLink: server.Announce(); break;
         case Reload: server.LoadFloat(4, Ramp(step.value)); break;
         case Withdraw: server.SetPublished(false); break;
         case Republish: server.SetPublished(true); break;
-        case Index: module.SetInput(kSampleNumber, step.value); break;
+        case Index: module.Dsp().SetInput(kSampleNumber, step.value); break;
         case Unload: server.Unload(4); break;
         }
         h.Run(kBlock);
-        EXPECT_EQ(module.Statuses().size(), step.statuses ? kStatusOrder.size() : 0u);
+        EXPECT_EQ(module.Records().Statuses().size(), step.statuses ? kStatusOrder.size() : 0u);
         EXPECT_FLOAT_EQ(Last(kEnd), step.end);
         EXPECT_FLOAT_EQ(Last(kTotalTime), step.totalTime);
     }
@@ -260,10 +260,10 @@ struct PlacedReport : Report {
         server.LoadFloat(9, Ramp(100), {}, sample::kPlayModeOsc);
         Select(9);
         EXPECT_EQ(Choice(kPlayMode), 5);
-        EXPECT_EQ(module.StatusesOf(kPlayMode).size(), 1u);
+        EXPECT_EQ(module.Records().StatusesOf(kPlayMode).size(), 1u);
         // The bits on the link input are the table's address, unchanged.
         uint32_t bits;
-        const float* link = module.Buffer(kLink);
+        const float* link = module.Dsp().Buffer(kLink);
         std::memcpy(&bits, link, sizeof bits);
         EXPECT_EQ(bits, server.TableBits());
     }
@@ -318,12 +318,12 @@ TEST(ReportPins, DescriptorAndPinTable) {
         {"Mono/Stereo (Switch)", DR_OUT, DT_CHOICE, nullptr, "", IO_HOST_FLAG_4000},
         {"Loop Size Info(sm)", DR_OUT, DT_FSAMPLE, "0", nullptr, 0},
     };
-    ASSERT_EQ(m.Pins().size(), 16u);
+    ASSERT_EQ(m.Pins().All().size(), 16u);
     EXPECT_TRUE(test_support::PinsMatch(m, rows));
-    EXPECT_EQ(m.Pin(kLink).initialText, "");
-    EXPECT_EQ(m.Pin(kLoopSize).initialText, "0");
-    EXPECT_EQ(m.Pin(kSampleNumber).extraText.size(), std::string("1,2,3,4,5,6,7,8,9").size() + 90 * 3 + 156 * 4);
-    EXPECT_EQ(m.Pin(kMaxLoopIndex).extraText.substr(m.Pin(kMaxLoopIndex).extraText.size() - 7), "255,256");
+    EXPECT_EQ(m.Pins().Info(kLink).initialText, "");
+    EXPECT_EQ(m.Pins().Info(kLoopSize).initialText, "0");
+    EXPECT_EQ(m.Pins().Info(kSampleNumber).extraText.size(), std::string("1,2,3,4,5,6,7,8,9").size() + 90 * 3 + 156 * 4);
+    EXPECT_EQ(m.Pins().Info(kMaxLoopIndex).extraText.substr(m.Pins().Info(kMaxLoopIndex).extraText.size() - 7), "255,256");
 }
 
 }  // namespace

@@ -18,20 +18,20 @@ int32_t EntryPin(int32_t entry) { return quorrel::kFirstEntryPin + entry - 1; } 
 
 struct FileNames : testing::Test {
     void SetUp() override {
-        module.StartDsp();
+        module.Dsp().Start();
         h.Run(1);
-        module.ClearRecords();
+        module.Records().Clear();
     }
     // The texts written to the output since the last look.
     std::vector<std::string> Written() {
         std::vector<std::string> texts;
-        for (const host::Request& r : module.DspRequests())
+        for (const host::Request& r : module.Records().DspRequests())
             if (r.opcode == DSPREQ_WRITE_OUTPUT_TEXT) {
                 EXPECT_EQ(r.index, kOut);
                 EXPECT_EQ(r.value, 0);
                 texts.push_back(reinterpret_cast<const char*>(r.pointer));
             }
-        module.ClearRecords();
+        module.Records().Clear();
         return texts;
     }
     host::Host h;
@@ -48,55 +48,55 @@ TEST_F(FileNames, ChoosesAnEntryAndTellsFoldersApart) {
         {".hidden\\x.wav", ".hidden\\x.wav"},  // a leading '.' is no folder
         {"", ""},
     };
-    module.SetInput(kChoice, 4);  // entry 5
+    module.Dsp().SetInput(kChoice, 4);  // entry 5
     h.Run(1);
-    module.ClearRecords();
+    module.Records().Clear();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
-        module.SetInputText(EntryPin(5), c.entry);
+        module.Dsp().SetInputText(EntryPin(5), c.entry);
         h.Run(1);
         EXPECT_EQ(Written(), std::vector<std::string>{c.sent});
-        EXPECT_EQ(module.OutputText(kOut), c.sent);
+        EXPECT_EQ(module.Records().OutputText(kOut), c.sent);
     }
 }
 
 TEST_F(FileNames, ChoiceRulesAndOnlyTheChosenEntrySends) {
-    module.SetInputText(EntryPin(1), "one.wav");
-    module.SetInputText(EntryPin(2), "two.wav");
-    module.SetInputText(EntryPin(128), "last.wav");
+    module.Dsp().SetInputText(EntryPin(1), "one.wav");
+    module.Dsp().SetInputText(EntryPin(2), "two.wav");
+    module.Dsp().SetInputText(EntryPin(128), "last.wav");
     h.Run(1);
-    module.ClearRecords();
+    module.Records().Clear();
 
-    module.SetInput(kChoice, 1);
+    module.Dsp().SetInput(kChoice, 1);
     h.Run(1);
     EXPECT_EQ(Written(), std::vector<std::string>{"two.wav"});
-    module.SetInput(kChoice, 1);  // the same choice sends again
+    module.Dsp().SetInput(kChoice, 1);  // the same choice sends again
     h.Run(1);
     EXPECT_EQ(Written(), std::vector<std::string>{"two.wav"});
-    module.SetInputText(EntryPin(1), "uno.wav");  // not the chosen one
+    module.Dsp().SetInputText(EntryPin(1), "uno.wav");  // not the chosen one
     h.Run(1);
     EXPECT_TRUE(Written().empty());
-    module.SetInput(kChoice, 127);  // the pin of entry 128
+    module.Dsp().SetInput(kChoice, 127);  // the pin of entry 128
     h.Run(1);
     EXPECT_EQ(Written(), std::vector<std::string>{"last.wav"});
 
     // A choice past the table sends "", and entry 1 answers until the next choice.
     for (int32_t outside : {128, 254, -1}) {
-        module.SetInput(kChoice, outside);
+        module.Dsp().SetInput(kChoice, outside);
         h.Run(1);
         EXPECT_EQ(Written(), std::vector<std::string>{""});
     }
-    module.SetInputText(EntryPin(128), "changed.wav");
+    module.Dsp().SetInputText(EntryPin(128), "changed.wav");
     h.Run(1);
     EXPECT_TRUE(Written().empty());
-    module.SetInputText(EntryPin(1), "eins.wav");
+    module.Dsp().SetInputText(EntryPin(1), "eins.wav");
     h.Run(1);
     EXPECT_EQ(Written(), std::vector<std::string>{"eins.wav"});
 }
 
 TEST_F(FileNames, LongTextIsCutToTheBuffer) {
-    module.SetInput(kChoice, 0);
-    module.SetInputText(EntryPin(1), std::string(700, 'a'));
+    module.Dsp().SetInput(kChoice, 0);
+    module.Dsp().SetInputText(EntryPin(1), std::string(700, 'a'));
     h.Run(1);
     const std::vector<std::string> written = Written();
     ASSERT_FALSE(written.empty());
@@ -104,17 +104,17 @@ TEST_F(FileNames, LongTextIsCutToTheBuffer) {
 }
 
 TEST_F(FileNames, ReadsThroughTheHostWithTheBufferSize) {
-    module.SetInput(kChoice, 2);
+    module.Dsp().SetInput(kChoice, 2);
     h.Run(1);
     int32_t reads = 0;
-    for (const host::Request& r : module.DspRequests())
+    for (const host::Request& r : module.Records().DspRequests())
         if (r.opcode == DSPREQ_READ_INPUT_TEXT) {
             ++reads;
             EXPECT_EQ(r.index, EntryPin(3));
             EXPECT_EQ(r.value, 512);
         }
     EXPECT_EQ(reads, 1);
-    EXPECT_GE(module.CountDsp(DSPREQ_SLEEP), 1);  // it only sleeps
+    EXPECT_GE(module.Records().CountDsp(DSPREQ_SLEEP), 1);  // it only sleeps
 }
 
 TEST(FileNamePins, DescriptorAndLabels) {
@@ -137,12 +137,12 @@ TEST(FileNamePins, DescriptorAndLabels) {
     for (const std::string& label : labels)
         rows.push_back({label.c_str(), DR_INPUT, DT_STRING, nullptr, "wav", IO_FILE_PATH});
     EXPECT_TRUE(test_support::PinsMatch(m, rows));
-    EXPECT_EQ(m.Pin(0).extraText.substr(0, 6), "1,2,3,");
-    EXPECT_EQ(m.Pin(0).extraText.substr(m.Pin(0).extraText.size() - 4), ",255");
+    EXPECT_EQ(m.Pins().Info(0).extraText.substr(0, 6), "1,2,3,");
+    EXPECT_EQ(m.Pins().Info(0).extraText.substr(m.Pins().Info(0).extraText.size() - 4), ",255");
     const std::pair<int32_t, const char*> spelt[] = {{2, "Filename   1"}, {11, "Filename  10"}, {101, "Filename 100"},
                                                       {129, "Filename 128"}};
-    for (const auto& label : spelt) EXPECT_EQ(m.Pin(label.first).label, label.second);
-    for (const host::PinInfo& pin : m.Pins()) {
+    for (const auto& label : spelt) EXPECT_EQ(m.Pins().Info(label.first).label, label.second);
+    for (const host::PinInfo& pin : m.Pins().All()) {
         EXPECT_NE(pin.variable, nullptr) << pin.index;
         EXPECT_EQ(pin.slot, pin.index);
     }

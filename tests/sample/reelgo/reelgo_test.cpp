@@ -25,7 +25,7 @@ std::vector<float> Ramp(int32_t frames, float first = 0.0f) {
 class Reelgo : public ::testing::Test {
 protected:
     Reelgo() : h(44100.0f, 64), m(h.Add("QV_Reelgo_KRV2")) {
-        m.StartDsp();
+        m.Dsp().Start();
         server.Connect(m, kLink);
     }
     void Load(const std::vector<float>& left, const std::vector<float>& right = {}, int mode = kEnd,
@@ -34,16 +34,16 @@ protected:
         server.BeginLoad(0);
         server.Slot(0).loop_fraction = loopFraction;
         server.FinishLoad(0);
-        m.SetInput(kPlaybackMode, mode);
-        m.SetInput(kActive, 1);
+        m.Dsp().SetInput(kPlaybackMode, mode);
+        m.Dsp().SetInput(kActive, 1);
         h.Run(0);
     }
     void Run(uint32_t samples) {
-        m.ClearRecords();
+        m.Records().Clear();
         h.Run(samples);
     }
-    const std::vector<float>& Left() { return m.Output(kLeft); }
-    const std::vector<float>& Right() { return m.Output(kRight); }
+    const std::vector<float>& Left() { return m.Records().Output(kLeft); }
+    const std::vector<float>& Right() { return m.Records().Output(kRight); }
     // Output samples between successive drops of a rising ramp.
     std::vector<int> PassLengths(const std::vector<float>& out) {
         std::vector<int> lengths;
@@ -67,11 +67,11 @@ TEST(ReelgoDescriptor, NamesAndPins) {
     EXPECT_STREQ(m.Descriptor().moduleName, "QV_Reelgo_KRV2");
     EXPECT_STREQ(m.Descriptor().uniqueId, "Reelgo_KRV2_QV2008");
     EXPECT_STREQ(m.Descriptor().aboutText, "Reelgo KORVEL_2 (Using Vaultbank)\nVer:2.90");
-    ASSERT_EQ(m.Pins().size(), 13u);
-    EXPECT_EQ(m.Pin(kPlaybackMode).extraText, "End=3,Repeat=4,Osc=5");
-    EXPECT_EQ(m.Pin(kLeft).label, "Left");
-    EXPECT_EQ(m.Pin(kRight).label, "Right");
-    EXPECT_EQ(m.Pin(kPositionMode).extraText,
+    ASSERT_EQ(m.Pins().All().size(), 13u);
+    EXPECT_EQ(m.Pins().Info(kPlaybackMode).extraText, "End=3,Repeat=4,Osc=5");
+    EXPECT_EQ(m.Pins().Info(kLeft).label, "Left");
+    EXPECT_EQ(m.Pins().Info(kRight).label, "Right");
+    EXPECT_EQ(m.Pins().Info(kPositionMode).extraText,
               "OFF,10Hz=10,20Hz=20,30Hz=30,40Hz=40,50Hz=50,60Hz=60,70Hz=70,80Hz=80,90Hz=90,100Hz=100");
 }
 
@@ -84,27 +84,27 @@ TEST(ReelgoVariants, ExactWindowEdgesDifferFromTheOneOutputPlayer) {
         host::Host h(44100.0f, 64);
         host::ModuleInstance& m = h.Add("QV_Reelgo_KRV2");
         host::SampleServer server;
-        m.StartDsp();
+        m.Dsp().Start();
         server.Connect(m, kLink);
         server.LoadFloat(0, Ramp(2000), {}, sample::kPlayModeEnd, c.rateFactor);
-        m.SetInput(kActive, 1);
-        m.SetInput(kGate, 1.0f);
+        m.Dsp().SetInput(kActive, 1);
+        m.Dsp().SetInput(kGate, 1.0f);
         h.Run(1024);
-        const float at1000 = m.Output(kLeft)[1000];
+        const float at1000 = m.Records().Output(kLeft)[1000];
         EXPECT_EQ(at1000 == 1000.0f, c.exact) << c.rateFactor << " gave " << at1000;
     }
 }
 
 TEST_F(Reelgo, RepeatPeriodWholeSlotAndWithHalfSampleFraction) {
     Load(Ramp(100), {}, kRepeat);
-    m.SetInput(kGate, 1.0f);
+    m.Dsp().SetInput(kGate, 1.0f);
     Run(450);
     EXPECT_EQ(PassLengths(Left()), (std::vector<int>{100, 100, 100, 100}));
 
     // upper = last = 999, plus half a sample: 999.5 samples per repeat.
     Load(Ramp(1000), {}, kRepeat, 1.0f, 0x80000000u);
-    m.SetInput(kGate, 0.0f);
-    m.SetInput(kGate, 1.0f);
+    m.Dsp().SetInput(kGate, 0.0f);
+    m.Dsp().SetInput(kGate, 1.0f);
     Run(4500);
     const std::vector<int> passes = PassLengths(Left());
     ASSERT_GE(passes.size(), 4u);
@@ -116,7 +116,7 @@ TEST_F(Reelgo, RepeatPeriodWholeSlotAndWithHalfSampleFraction) {
 
 TEST_F(Reelgo, MonoFeedsBothOutputsStereoFeedsEach) {
     Load({0.25f, 0.5f, 0.75f, 1.0f});
-    m.SetInput(kGate, 1.0f);
+    m.Dsp().SetInput(kGate, 1.0f);
     Run(4);
     EXPECT_EQ(Left(), Right());
     EXPECT_EQ(Left()[1], 0.5f);
@@ -124,8 +124,8 @@ TEST_F(Reelgo, MonoFeedsBothOutputsStereoFeedsEach) {
     const std::vector<int16_t> left = {16384, -32768, 0, 0};
     const std::vector<int16_t> right = {-16384, 32767, 0, 0};
     server.LoadInt16(0, left, right);
-    m.SetInput(kGate, 0.0f);
-    m.SetInput(kGate, 1.0f);
+    m.Dsp().SetInput(kGate, 0.0f);
+    m.Dsp().SetInput(kGate, 1.0f);
     Run(3);
     EXPECT_EQ(Left()[0], 0.5f);
     EXPECT_EQ(Right()[0], -0.5f);
@@ -135,8 +135,8 @@ TEST_F(Reelgo, MonoFeedsBothOutputsStereoFeedsEach) {
 
 TEST_F(Reelgo, NegativeRateStartsAtTheLastSample) {
     Load(Ramp(50));
-    m.SetInput(kRate, -0.1f);
-    m.SetInput(kGate, 1.0f);
+    m.Dsp().SetInput(kRate, -0.1f);
+    m.Dsp().SetInput(kGate, 1.0f);
     Run(60);
     EXPECT_EQ(Left()[0], 49.0f);
     EXPECT_EQ(Left()[1], 48.0f);
@@ -146,35 +146,35 @@ TEST_F(Reelgo, NegativeRateStartsAtTheLastSample) {
 
 TEST_F(Reelgo, OscSoundsOnAfterReleaseAndRestartsOnARise) {
     Load(Ramp(40, 1.0f), {}, kOsc);
-    m.SetInput(kGate, 1.0f);
+    m.Dsp().SetInput(kGate, 1.0f);
     Run(20);
-    m.SetInput(kGate, 0.0f);
+    m.Dsp().SetInput(kGate, 0.0f);
     Run(100);
     for (float s : Left()) EXPECT_NE(s, 0.0f);
-    m.SetInputAt(h.Clock() + 5, kGate, 1.0f);
+    m.Dsp().SetInputAt(h.Clock() + 5, kGate, 1.0f);
     Run(10);
     EXPECT_EQ(Left()[5], 1.0f);
 }
 
 TEST_F(Reelgo, IndicatorUpdatesAtTheFirstCallOfEachPeriod) {
     Load(Ramp(100000), {}, kEnd);
-    m.SetInput(kPositionMode, 10);
-    m.SetInput(kGate, 1.0f);
+    m.Dsp().SetInput(kPositionMode, 10);
+    m.Dsp().SetInput(kGate, 1.0f);
     Run(64 * 220);
-    const std::vector<host::StatusReport> updates = m.StatusesOf(kIndicator);
+    const std::vector<host::StatusReport> updates = m.Records().StatusesOf(kIndicator);
     ASSERT_GE(updates.size(), 4u);
     EXPECT_EQ(updates[0].clock, 0u);
     EXPECT_EQ(updates[1].clock, 4416u);   // due at 4410
     EXPECT_EQ(updates[2].clock, 8832u);   // due at 8820
     EXPECT_EQ(updates[3].clock, 13248u);  // due at 13230
-    EXPECT_NEAR(m.Output(kIndicator)[4420], 10.0f * 4416.0f / 99999.0f, 1e-4);
+    EXPECT_NEAR(m.Records().Output(kIndicator)[4420], 10.0f * 4416.0f / 99999.0f, 1e-4);
 }
 
 TEST_F(Reelgo, StreamingRateOfTheOppositeSignPlaysBackwardInsideTheData) {
     Load(Ramp(100), {}, kRepeat);
-    m.SetInput(kGate, 1.0f);
+    m.Dsp().SetInput(kGate, 1.0f);
     Run(30);
-    m.SetSamplesAt(h.Clock(), kRate, {-0.125f});  // -1.25 against the held +1
+    m.Dsp().SetSamplesAt(h.Clock(), kRate, {-0.125f});  // -1.25 against the held +1
     Run(300);
     const std::vector<float>& out = Left();
     EXPECT_NEAR(out[0], 30.0f, 1e-4);
@@ -190,7 +190,7 @@ TEST_F(Reelgo, StreamingRateOfTheOppositeSignPlaysBackwardInsideTheData) {
 
 TEST_F(Reelgo, SilentWithoutTheTableOrWithAChangedSerial) {
     Load(Ramp(1000), {}, kRepeat);
-    m.SetInput(kGate, 1.0f);
+    m.Dsp().SetInput(kGate, 1.0f);
     Run(64);
     EXPECT_EQ(Left()[63], 63.0f);
     server.Slot(0).serial += 1000;  // reloaded, no link status yet
@@ -208,9 +208,9 @@ TEST_F(Reelgo, SilentWithoutTheTableOrWithAChangedSerial) {
 TEST_F(Reelgo, IndicatorFillsOnlyTheCurrentBlock) {
     Load(Ramp(100));
     h.SetBlockSize(16);
-    float* indicator = m.Buffer(kIndicator);
+    float* indicator = m.Dsp().Buffer(kIndicator);
     for (int i = 0; i < 64; ++i) indicator[i] = 7.0f;
-    m.SetInput(kPositionMode, 0);
+    m.Dsp().SetInput(kPositionMode, 0);
     h.Run(0);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(indicator[i], 0.0f) << i;
     for (int i = 16; i < 64; ++i) EXPECT_EQ(indicator[i], 7.0f) << i;

@@ -36,19 +36,19 @@ TEST_F(Faults, RatesThatAreNotFiniteCountAsZeroAndHugeOnesAreBounded) {
             host::Host host(44100.0f, 64);
             host::ModuleInstance& player = host.Add("QV_Reelvox_KRV2");
             host::SampleServer samples;
-            player.StartDsp();
+            player.Dsp().Start();
             samples.Connect(player, kLink);
             samples.LoadFloat(0, Ramp(300), {}, sample::kPlayModeLoopRelease);
-            player.SetInput(kActive, 1);
-            player.SetInput(kAccuracy, accuracy);
-            player.SetInput(kRate, rate);                      // static
-            player.SetInput(kGate, 1.0f);
+            player.Dsp().SetInput(kActive, 1);
+            player.Dsp().SetInput(kAccuracy, accuracy);
+            player.Dsp().SetInput(kRate, rate);                      // static
+            player.Dsp().SetInput(kGate, 1.0f);
             host.Run(200);
-            player.SetSamplesAt(host.Clock(), kRate, {rate});  // streaming
+            player.Dsp().SetSamplesAt(host.Clock(), kRate, {rate});  // streaming
             host.Run(200);
-            player.SetInput(kRoot, rate);
+            player.Dsp().SetInput(kRoot, rate);
             host.Run(200);
-            const std::vector<float>& out = player.Output(kOut);
+            const std::vector<float>& out = player.Records().Output(kOut);
             EXPECT_TRUE(AllFinite(out)) << rate;
             if (!std::isfinite(rate)) {
                 EXPECT_EQ(out[100], 1.0f) << rate;  // rate 0: the position stands
@@ -61,11 +61,11 @@ TEST_F(Faults, JumpsLandInsideTheData) {
     Load(Ramp(100));
     GateAt(h.Clock(), 1.0f);
     Run(10);
-    m.SetInput(kJump, std::numeric_limits<float>::infinity());
+    m.Dsp().SetInput(kJump, std::numeric_limits<float>::infinity());
     EXPECT_EQ(Run(1)[0], 11.0f);  // not a target
-    m.SetInput(kJump, 10.0f);     // 100 %: the last element
+    m.Dsp().SetInput(kJump, 10.0f);     // 100 %: the last element
     EXPECT_EQ(Run(1)[0], 100.0f);
-    m.SetInput(kJump, 1e9f);
+    m.Dsp().SetInput(kJump, 1e9f);
     EXPECT_EQ(Run(1)[0], 0.0f);   // landed on the last element, then the end
 }
 
@@ -79,8 +79,8 @@ TEST_F(Faults, PointsAndLoopsStayInsideTheSlot) {
     server.Slot(0).loop_end = server.Slot(0).data + 8000;
     server.Slot(0).loop_fraction = 0x40000000u;
     server.FinishLoad(0);
-    m.SetInput(kLoopSizeOverride, 100.0f);  // 1000 elements
-    m.SetInput(kLoopShiftIndex, 256);
+    m.Dsp().SetInput(kLoopSizeOverride, 100.0f);  // 1000 elements
+    m.Dsp().SetInput(kLoopShiftIndex, 256);
     GateAt(h.Clock(), 1.0f);
     std::vector<float> out = Run(512);
     EXPECT_TRUE(AllFinite(out));
@@ -96,12 +96,12 @@ TEST_F(Faults, PointsAndLoopsStayInsideTheSlot) {
     EXPECT_EQ(out[1], 1.0f);  // element 0, never element -1
 
     // The same in User mode with a loop shift on a loop of no length.
-    m.SetInput(kParameters, 1);
-    m.SetInput(kUserPlayMode, 4);
-    m.SetInput(kUserLoopStart, 5.0f);
-    m.SetInput(kUserLoopEnd, 5.0f);
-    m.SetInput(kLoopSizeOverride, 0.0f);
-    m.SetInput(kLoopShiftIndex, 3);
+    m.Dsp().SetInput(kParameters, 1);
+    m.Dsp().SetInput(kUserPlayMode, 4);
+    m.Dsp().SetInput(kUserLoopStart, 5.0f);
+    m.Dsp().SetInput(kUserLoopEnd, 5.0f);
+    m.Dsp().SetInput(kLoopSizeOverride, 0.0f);
+    m.Dsp().SetInput(kLoopShiftIndex, 3);
     GateAt(h.Clock() + 1, 1.0f);
     out = Run(256);
     EXPECT_TRUE(AllFinite(out));
@@ -110,9 +110,9 @@ TEST_F(Faults, PointsAndLoopsStayInsideTheSlot) {
 TEST_F(Faults, IndicatorFillsOnlyTheCurrentBlock) {
     Load(Ramp(100));
     h.SetBlockSize(16);
-    float* indicator = m.Buffer(kIndicator);
+    float* indicator = m.Dsp().Buffer(kIndicator);
     for (int i = 0; i < 64; ++i) indicator[i] = 7.0f;
-    m.SetInput(kPositionMode, 0);
+    m.Dsp().SetInput(kPositionMode, 0);
     h.Run(0);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(indicator[i], 0.0f) << i;
     for (int i = 16; i < 64; ++i) EXPECT_EQ(indicator[i], 7.0f) << i;
@@ -151,22 +151,22 @@ TEST(ReelvoxIndicator, BackwardPlayEndsAtZeroInEveryLayout) {
                 for (float& s : right) s = -s;
                 p.server.LoadFloat(0, Ramp(frames), right);
             }
-            p.m.SetInput(kActive, 1);
-            p.m.SetInput(kPositionMode, 100);
-            p.m.SetInput(kStereoMode, layout.stereoMode);
+            p.m.Dsp().SetInput(kActive, 1);
+            p.m.Dsp().SetInput(kPositionMode, 100);
+            p.m.Dsp().SetInput(kStereoMode, layout.stereoMode);
             if (layout.accuracy < 0) {
-                p.m.SetInput(kRate, -0.1f);
+                p.m.Dsp().SetInput(kRate, -0.1f);
             } else {
-                p.m.SetInput(kAccuracy, layout.accuracy);
-                p.m.SetSamplesAt(p.h.Clock(), kRate, {-0.1f});
+                p.m.Dsp().SetInput(kAccuracy, layout.accuracy);
+                p.m.Dsp().SetSamplesAt(p.h.Clock(), kRate, {-0.1f});
             }
             if (gateStreams) {
-                p.m.SetSamplesAt(p.h.Clock(), kGate, {1.0f});
+                p.m.Dsp().SetSamplesAt(p.h.Clock(), kGate, {1.0f});
             } else {
-                p.m.SetInput(kGate, 1.0f);
+                p.m.Dsp().SetInput(kGate, 1.0f);
             }
             p.h.Run(64 * 40);
-            const std::vector<host::StatusReport> updates = p.m.StatusesOf(kIndicator);
+            const std::vector<host::StatusReport> updates = p.m.Records().StatusesOf(kIndicator);
             ASSERT_GE(updates.size(), 4u);
             for (const host::StatusReport& update : updates) {
                 EXPECT_GE(update.Float(), 0.0f) << update.clock;
@@ -197,7 +197,7 @@ TEST_F(OneSampleBlocks, HighFractionRoundingUpCarriesIntoThePosition) {
     for (int i = 0; i < 3; ++i) rate = std::nextafter(rate, 1.0f);
     const float rateFactor = 1.0f - 4.0f * 0x1p-24f;
     Load(Ramp(100, 0.0f), sample::kPlayModeEnd, rateFactor);
-    m.SetSamplesAt(h.Clock(), kRate, {rate});
+    m.Dsp().SetSamplesAt(h.Clock(), kRate, {rate});
     GateAt(h.Clock(), 1.0f);
     const std::vector<float> out = Run(20);
     EXPECT_GT(out[10], 9.5f);

@@ -29,7 +29,7 @@ inline std::vector<float> Ramp(int32_t frames, float first = 1.0f) {
 // table of cases that each need a fresh one.
 struct Player {
     explicit Player(int32_t blockSize = 64) : h(44100.0f, blockSize), m(h.Add("QV_Reelvox_KRV2")) {
-        m.StartDsp();
+        m.Dsp().Start();
         server.Connect(m, kLink);
     }
 
@@ -45,7 +45,7 @@ protected:
     // Loads slot 0 and switches the player on; points cover the whole sample.
     void Load(const std::vector<float>& samples, uint32_t modeBits = sample::kPlayModeEnd, float rateFactor = 1.0f) {
         server.LoadFloat(0, samples, {}, modeBits, rateFactor);
-        m.SetInput(kActive, 1);
+        m.Dsp().SetInput(kActive, 1);
         h.Run(0);
     }
     void Loop(int32_t start, int32_t end, int32_t loopStart, int32_t loopEnd, uint32_t loopFraction = 0) {
@@ -56,12 +56,12 @@ protected:
         h.Run(0);
     }
     // A static ratio in volts (1.0 = the slot's own speed).
-    void Rate(float ratio) { m.SetInput(kRate, ratio / 10.0f); }
-    void GateAt(uint32_t clock, float value) { m.SetInputAt(clock, kGate, value); }
+    void Rate(float ratio) { m.Dsp().SetInput(kRate, ratio / 10.0f); }
+    void GateAt(uint32_t clock, float value) { m.Dsp().SetInputAt(clock, kGate, value); }
     std::vector<float> Run(uint32_t samples) {
-        m.ClearRecords();
+        m.Records().Clear();
         h.Run(samples);
-        return m.Output(kOut);
+        return m.Records().Output(kOut);
     }
 };
 

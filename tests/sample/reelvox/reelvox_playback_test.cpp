@@ -20,17 +20,17 @@ TEST(ReelvoxDescriptor, NamesAndPins) {
     EXPECT_STREQ(m.Descriptor().uniqueId, "Reelvox_KRV2_QV2008");
     EXPECT_STREQ(m.Descriptor().aboutText, "Reelgo KORVEL_2 (Using Vaultbank)\nVer:2.90");
     EXPECT_EQ(m.Descriptor().sdkVersion, 2240);
-    ASSERT_EQ(m.Pins().size(), 28u);
-    EXPECT_EQ(m.Pin(kParameters).label, "Play Paramaters");
-    EXPECT_EQ(m.Pin(kStatusOut).label, "Status/Loop Output");
-    EXPECT_EQ(m.Pin(kStatusOut).datatype, DT_CHOICE);
-    EXPECT_EQ(m.Pin(kStatusOut).flags, IO_HOST_FLAG_4000);
-    EXPECT_FALSE(m.Pin(kCountWrap).hasInitialText);
-    EXPECT_EQ(m.Pin(kJump).initialText, "-1");
-    const std::string& numbers = m.Pin(kSampleNumber).extraText;
+    ASSERT_EQ(m.Pins().All().size(), 28u);
+    EXPECT_EQ(m.Pins().Info(kParameters).label, "Play Paramaters");
+    EXPECT_EQ(m.Pins().Info(kStatusOut).label, "Status/Loop Output");
+    EXPECT_EQ(m.Pins().Info(kStatusOut).datatype, DT_CHOICE);
+    EXPECT_EQ(m.Pins().Info(kStatusOut).flags, IO_HOST_FLAG_4000);
+    EXPECT_FALSE(m.Pins().Info(kCountWrap).hasInitialText);
+    EXPECT_EQ(m.Pins().Info(kJump).initialText, "-1");
+    const std::string& numbers = m.Pins().Info(kSampleNumber).extraText;
     EXPECT_EQ(numbers.substr(0, 6), "1,2,3,");
     EXPECT_EQ(numbers.substr(numbers.size() - 8), ",254,255");
-    const std::string& shifts = m.Pin(kLoopShiftIndex).extraText;
+    const std::string& shifts = m.Pins().Info(kLoopShiftIndex).extraText;
     EXPECT_EQ(shifts.substr(0, 4), "0,1,");
     EXPECT_EQ(shifts.substr(shifts.size() - 4), ",256");
 }
@@ -41,7 +41,7 @@ TEST_F(Playback, SilentUntilActiveThenCopiesTheWindowOnce) {
     server.LoadFloat(0, Ramp(10));
     GateAt(0, 1.0f);
     EXPECT_EQ(Run(64), std::vector<float>(64, 0.0f));
-    m.SetInput(kActive, 1);
+    m.Dsp().SetInput(kActive, 1);
     const std::vector<float> out = Run(20);
     // End mode plays up to the end point; the last element only partners the interpolation.
     for (int t = 0; t < 9; ++t) EXPECT_EQ(out[t], t + 1.0f) << t;
@@ -99,16 +99,16 @@ TEST_F(Playback, GateStateMachine) {
         host::Host host(44100.0f, 64);
         host::ModuleInstance& player = host.Add("QV_Reelvox_KRV2");
         host::SampleServer samples;
-        player.StartDsp();
+        player.Dsp().Start();
         samples.Connect(player, kLink);
         samples.LoadFloat(0, Ramp(50), {}, c.playMode);
         samples.BeginLoad(0);
         samples.SetPoints(0, 0, 50, 10, 20);
         samples.FinishLoad(0);
-        player.SetInput(kActive, 1);
-        for (const auto& g : c.gate) player.SetInputAt(g.first, kGate, g.second);
+        player.Dsp().SetInput(kActive, 1);
+        for (const auto& g : c.gate) player.Dsp().SetInputAt(g.first, kGate, g.second);
         host.Run(128);
-        const std::vector<float>& out = player.Output(kOut);
+        const std::vector<float>& out = player.Records().Output(kOut);
         for (const auto& e : c.expected) EXPECT_EQ(out[static_cast<size_t>(e.first)], e.second) << c.name << " at " << e.first;
     }
 }
@@ -117,7 +117,7 @@ TEST_F(Playback, StreamingGateStartsTheNoteAtTheRisingSample) {
     Load(Ramp(100));
     std::vector<float> gate(64, 0.0f);
     for (int t = 10; t < 50; ++t) gate[static_cast<size_t>(t)] = 1.0f;
-    m.SetSamplesAt(h.Clock(), kGate, gate);
+    m.Dsp().SetSamplesAt(h.Clock(), kGate, gate);
     const std::vector<float> out = Run(64);
     EXPECT_EQ(out[9], 0.0f);
     EXPECT_EQ(out[10], 1.0f);
@@ -154,14 +154,14 @@ TEST_F(Playback, SixteenBitFullScaleAndTheSumOfTwoChannels) {
     const std::vector<int16_t> left = {32767, -32768, 16384, 0, 0};
     const std::vector<int16_t> right = {32767, -32768, -16384, 1, 0};
     server.LoadInt16(0, left, right);
-    m.SetInput(kActive, 1);
+    m.Dsp().SetInput(kActive, 1);
     GateAt(h.Clock(), 1.0f);
     std::vector<float> out = Run(4);
     EXPECT_EQ(out[0], 32767.0f / 32768.0f);
     EXPECT_EQ(out[1], -1.0f);
     EXPECT_EQ(out[2], 0.5f);
 
-    m.SetInput(kStereoMode, 2);
+    m.Dsp().SetInput(kStereoMode, 2);
     GateAt(h.Clock(), 0.0f);
     GateAt(h.Clock() + 1, 1.0f);
     out = Run(5);
@@ -170,7 +170,7 @@ TEST_F(Playback, SixteenBitFullScaleAndTheSumOfTwoChannels) {
     EXPECT_EQ(out[3], 0.0f);
     EXPECT_EQ(out[4], 1.0f / 32768.0f);
 
-    m.SetInput(kStereoMode, 1);
+    m.Dsp().SetInput(kStereoMode, 1);
     GateAt(h.Clock(), 0.0f);
     GateAt(h.Clock() + 1, 1.0f);
     out = Run(4);
@@ -183,9 +183,9 @@ TEST_F(Playback, EndModeFallsSilentAndSleepsOnce) {
     const std::vector<float> out = Run(64 * 20);
     EXPECT_EQ(out[8], 9.0f);
     EXPECT_EQ(out[9], 0.0f);
-    EXPECT_EQ(m.CountDsp(DSPREQ_SLEEP), 1);
-    EXPECT_TRUE(m.Asleep());
-    const std::vector<host::StatusReport> statuses = m.StatusesOf(kOut);
+    EXPECT_EQ(m.Records().CountDsp(DSPREQ_SLEEP), 1);
+    EXPECT_TRUE(m.Dsp().Asleep());
+    const std::vector<host::StatusReport> statuses = m.Records().StatusesOf(kOut);
     ASSERT_EQ(statuses.size(), 2u);
     EXPECT_EQ(statuses[0].status, PS_STREAMING);
     EXPECT_EQ(statuses[1].status, PS_ONE_CHANGE);
@@ -202,13 +202,13 @@ TEST_F(Playback, ExactWindowOnAFreshNote) {
         host::Host host(44100.0f, 64);
         host::ModuleInstance& player = host.Add("QV_Reelvox_KRV2");
         host::SampleServer samples;
-        player.StartDsp();
+        player.Dsp().Start();
         samples.Connect(player, kLink);
         samples.LoadFloat(0, Ramp(2000, 0.0f), {}, sample::kPlayModeEnd, c.rateFactor);
-        player.SetInput(kActive, 1);
-        player.SetInput(kGate, 1.0f);
+        player.Dsp().SetInput(kActive, 1);
+        player.Dsp().SetInput(kGate, 1.0f);
         host.Run(1024);
-        const float at1000 = player.Output(kOut)[1000];
+        const float at1000 = player.Records().Output(kOut)[1000];
         EXPECT_EQ(at1000 == 1000.0f, c.exact) << c.rateFactor << " gave " << at1000;
     }
     // Exactly -1.0 copies backward from the end point.
@@ -222,15 +222,15 @@ TEST_F(Playback, ExactWindowOnAFreshNote) {
 
 std::vector<int32_t> StatusValues(const host::ModuleInstance& m) {
     std::vector<int32_t> values;
-    for (const host::StatusReport& r : m.StatusesOf(kStatusOut)) values.push_back(r.Int());
+    for (const host::StatusReport& r : m.Records().StatusesOf(kStatusOut)) values.push_back(r.Int());
     return values;
 }
 
 TEST_F(Playback, CountAndPulseStatus) {
     Load(Ramp(100), kLoopRel);
     Loop(0, 100, 10, 20);
-    m.SetInput(kStatusMode, 3);
-    m.SetInput(kCountWrap, 3);  // label 4
+    m.Dsp().SetInput(kStatusMode, 3);
+    m.Dsp().SetInput(kCountWrap, 3);  // label 4
     h.Run(0);
     GateAt(h.Clock(), 1.0f);
     Run(10 + 10 * 5 + 5);
@@ -239,20 +239,20 @@ TEST_F(Playback, CountAndPulseStatus) {
     // Starting on the loop start counts 1 at once.
     GateAt(h.Clock(), 0.0f);
     Loop(10, 100, 10, 20);
-    m.ClearRecords();
+    m.Records().Clear();
     GateAt(h.Clock() + 1, 1.0f);
     h.Run(1 + 10 * 3 + 5);
     EXPECT_EQ(StatusValues(m), (std::vector<int32_t>{1, 2, 3, 4}));
 
     // Pulse Trigger: one-sample pulses at the note start and after every wrap.
     GateAt(h.Clock(), 0.0f);
-    m.SetInput(kStatusMode, 2);
+    m.Dsp().SetInput(kStatusMode, 2);
     h.Run(1);
-    m.ClearRecords();
+    m.Records().Clear();
     const uint32_t start = h.Clock();
     GateAt(start, 1.0f);
     h.Run(10 + 5);
-    const std::vector<host::StatusReport> pulses = m.StatusesOf(kStatusOut);
+    const std::vector<host::StatusReport> pulses = m.Records().StatusesOf(kStatusOut);
     ASSERT_EQ(pulses.size(), 4u);
     EXPECT_EQ(pulses[0].clock, start);
     EXPECT_EQ(pulses[0].Int(), 1);
@@ -266,14 +266,14 @@ TEST_F(Playback, CountAndPulseStatus) {
 TEST_F(Playback, GateRetriggerFollowsTheGateWithADropAtEveryPass) {
     Load(Ramp(100), kLoopRel);
     Loop(0, 100, 10, 20);
-    m.SetInput(kStatusMode, 1);
+    m.Dsp().SetInput(kStatusMode, 1);
     h.Run(0);
     const uint32_t start = h.Clock();
     GateAt(start, 1.0f);
     GateAt(start + 25, 0.0f);  // released inside the loop: plays on to the end point
     Run(200);
     std::vector<std::pair<uint32_t, int32_t>> got;
-    for (const host::StatusReport& r : m.StatusesOf(kStatusOut)) got.emplace_back(r.clock - start, r.Int());
+    for (const host::StatusReport& r : m.Records().StatusesOf(kStatusOut)) got.emplace_back(r.clock - start, r.Int());
     const std::vector<std::pair<uint32_t, int32_t>> expected = {
         {0, 1}, {10, 0}, {11, 1}, {20, 0}, {21, 1}, {25, 0}, {25 + 99 - 15, 0}};
     EXPECT_EQ(got, expected);
@@ -281,21 +281,21 @@ TEST_F(Playback, GateRetriggerFollowsTheGateWithADropAtEveryPass) {
 
 TEST_F(Playback, PositionIndicatorUpdatesAtItsRate) {
     Load(Ramp(100000), sample::kPlayModeEnd);
-    m.SetInput(kPositionMode, 5);
-    m.ClearRecords();
+    m.Dsp().SetInput(kPositionMode, 5);
+    m.Records().Clear();
     GateAt(h.Clock(), 1.0f);
     h.Run(64 * 300);
-    const std::vector<host::StatusReport> updates = m.StatusesOf(kIndicator);
+    const std::vector<host::StatusReport> updates = m.Records().StatusesOf(kIndicator);
     ASSERT_GE(updates.size(), 3u);
     EXPECT_EQ(updates[1].clock - updates[0].clock, 8832u);  // 8820 samples, taken at the next call
-    EXPECT_NEAR(m.Output(kIndicator)[8900], 10.0f * 8832.0f / 100000.0f, 1e-4);
+    EXPECT_NEAR(m.Records().Output(kIndicator)[8900], 10.0f * 8832.0f / 100000.0f, 1e-4);
 }
 
 TEST_F(Playback, UserPointsAndZeroCrossingSnap) {
     Load(Ramp(100, 0.0f));
-    m.SetInput(kParameters, 1);
-    m.SetInput(kUserStart, 5.0f);  // 50 %
-    m.SetInput(kUserEnd, 6.0f);    // 60 %
+    m.Dsp().SetInput(kParameters, 1);
+    m.Dsp().SetInput(kUserStart, 5.0f);  // 50 %
+    m.Dsp().SetInput(kUserEnd, 6.0f);    // 60 %
     GateAt(h.Clock(), 1.0f);
     std::vector<float> out = Run(12);
     EXPECT_EQ(out[0], 50.0f);
@@ -304,9 +304,9 @@ TEST_F(Playback, UserPointsAndZeroCrossingSnap) {
 
     // User Start 95 % with Start Shift 10 %: clamped to the last element.
     GateAt(h.Clock(), 0.0f);
-    m.SetInput(kUserStart, 9.5f);
-    m.SetInput(kUserEnd, 10.0f);
-    m.SetInput(kStartShift, 1.0f);
+    m.Dsp().SetInput(kUserStart, 9.5f);
+    m.Dsp().SetInput(kUserEnd, 10.0f);
+    m.Dsp().SetInput(kStartShift, 1.0f);
     GateAt(h.Clock() + 1, 1.0f);
     out = Run(3);
     EXPECT_EQ(out[1], 99.0f);
@@ -315,17 +315,17 @@ TEST_F(Playback, UserPointsAndZeroCrossingSnap) {
     host::Host host(44100.0f, 64);
     host::ModuleInstance& player = host.Add("QV_Reelvox_KRV2");
     host::SampleServer samples;
-    player.StartDsp();
+    player.Dsp().Start();
     samples.Connect(player, kLink);
     samples.LoadFloat(0, {-1, -1, 1, 2, 3, -1, -0.0f, 4, 5, 6, -1, 7}, {},
                       sample::MakeModeBits(sample::kPlayModeEnd, true, false, false));
     samples.BeginLoad(0);
     samples.SetPoints(0, 4, 12, 0, 12);
     samples.FinishLoad(0);
-    player.SetInput(kActive, 1);
-    player.SetInput(kGate, 1.0f);
+    player.Dsp().SetInput(kActive, 1);
+    player.Dsp().SetInput(kGate, 1.0f);
     host.Run(8);
-    const std::vector<float>& snapped = player.Output(kOut);
+    const std::vector<float>& snapped = player.Records().Output(kOut);
     EXPECT_EQ(snapped[0], 1.0f);  // element 2
     EXPECT_EQ(snapped[8 - 1], 6.0f);
 }
@@ -334,12 +334,12 @@ TEST_F(Playback, StreamingUserEndIsTakenAfreshAtEveryNote) {
     // End mode in User mode, "User End %" streaming: 50 % at the note start,
     // 30 % at the release, 80 % when the next note starts.
     Load(Ramp(100, 0.0f));
-    m.SetInput(kParameters, 1);
+    m.Dsp().SetInput(kParameters, 1);
     const uint32_t c = h.Clock();
     std::vector<float> end(64, 3.0f);
     for (int t = 0; t < 10; ++t) end[static_cast<size_t>(t)] = 5.0f;
     end.resize(200, 8.0f);
-    m.SetSamplesAt(c, kUserEnd, end);
+    m.Dsp().SetSamplesAt(c, kUserEnd, end);
     GateAt(c, 1.0f);
     GateAt(c + 10, 0.0f);
     GateAt(c + 64, 1.0f);
@@ -355,17 +355,17 @@ TEST_F(Playback, LoopShiftMovesTheLoopByWholeLengths) {
         host::Host host(44100.0f, 64);
         host::ModuleInstance& player = host.Add("QV_Reelvox_KRV2");
         host::SampleServer samples;
-        player.StartDsp();
+        player.Dsp().Start();
         samples.Connect(player, kLink);
         samples.LoadFloat(0, Ramp(400, 0.0f), {}, kLoopRel);
         samples.BeginLoad(0);
         samples.SetPoints(0, 0, 400, 100, 200);
         samples.FinishLoad(0);
-        player.SetInput(kActive, 1);
-        player.SetInput(kLoopShiftIndex, index);
-        player.SetInput(kGate, 1.0f);
+        player.Dsp().SetInput(kActive, 1);
+        player.Dsp().SetInput(kLoopShiftIndex, index);
+        player.Dsp().SetInput(kGate, 1.0f);
         host.Run(400);
-        const std::vector<float>& out = player.Output(kOut);
+        const std::vector<float>& out = player.Records().Output(kOut);
         EXPECT_EQ(out[99], 99.0f);
         EXPECT_EQ(out[100], 300.0f) << index;  // loop 100..200 shifted by 2 x 100
         EXPECT_EQ(out[199], 399.0f);
@@ -377,14 +377,14 @@ TEST_F(Playback, JumpTakesPlusZeroButNotMinusZero) {
     Load(Ramp(100, 0.0f));
     GateAt(h.Clock(), 1.0f);
     Run(20);
-    m.SetInput(kJump, -0.0f);
+    m.Dsp().SetInput(kJump, -0.0f);
     std::vector<float> out = Run(1);
     EXPECT_EQ(out[0], 20.0f);
-    m.SetInput(kJump, 0.0f);
+    m.Dsp().SetInput(kJump, 0.0f);
     out = Run(2);
     EXPECT_EQ(out[0], 0.0f);
     EXPECT_EQ(out[1], 1.0f);
-    m.SetInput(kJump, 5.0f);  // 50 %
+    m.Dsp().SetInput(kJump, 5.0f);  // 50 %
     out = Run(1);
     EXPECT_EQ(out[0], 50.0f);
 }
@@ -404,7 +404,7 @@ TEST_F(Playback, HighRoundsDownwardAndRestoresTheRoundingMode) {
     }
     ASSERT_NE(nearest, downward);
     Load({0.0f, 1.0f, 1.0f, 1.0f});
-    m.SetSamplesAt(h.Clock(), kRate, {rate});
+    m.Dsp().SetSamplesAt(h.Clock(), kRate, {rate});
     GateAt(h.Clock(), 1.0f);
     const std::vector<float> out = Run(3);
     EXPECT_EQ(out[0], 0.0f);

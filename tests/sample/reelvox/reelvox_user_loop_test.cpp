@@ -11,11 +11,11 @@ namespace {
 void UserLoopRelease(Player& p) {
     p.server.LoadFloat(0, Ramp(200, 0.0f));
     host::ModuleInstance& m = p.m;
-    m.SetInput(kActive, 1);
-    m.SetInput(kParameters, 1);
-    m.SetInput(kUserPlayMode, 4);
-    m.SetInput(kUserLoopStart, 0.0f);
-    m.SetInput(kUserLoopEnd, 5.0f);  // 50 %: element 100
+    m.Dsp().SetInput(kActive, 1);
+    m.Dsp().SetInput(kParameters, 1);
+    m.Dsp().SetInput(kUserPlayMode, 4);
+    m.Dsp().SetInput(kUserLoopStart, 0.0f);
+    m.Dsp().SetInput(kUserLoopEnd, 5.0f);  // 50 %: element 100
 }
 
 // The distances every wrap jumps back by, in elements.
@@ -49,19 +49,19 @@ TEST(ReelvoxUserLoop, FractionLengthensEveryPass) {
         Player p;
         UserLoopRelease(p);
         if (c.fraction.size() == 1) {
-            p.m.SetInput(kUserLoopFraction, c.fraction[0]);
+            p.m.Dsp().SetInput(kUserLoopFraction, c.fraction[0]);
         } else {
-            p.m.SetSamplesAt(p.h.Clock(), kUserLoopFraction, c.fraction);
+            p.m.Dsp().SetSamplesAt(p.h.Clock(), kUserLoopFraction, c.fraction);
         }
         if (c.highAccuracy) {
-            p.m.SetInput(kAccuracy, 1);
-            p.m.SetSamplesAt(p.h.Clock(), kRate, {0.125f});
+            p.m.Dsp().SetInput(kAccuracy, 1);
+            p.m.Dsp().SetSamplesAt(p.h.Clock(), kRate, {0.125f});
         } else {
-            p.m.SetInput(kRate, 0.125f);
+            p.m.Dsp().SetInput(kRate, 0.125f);
         }
-        p.m.SetInput(kGate, 1.0f);
+        p.m.Dsp().SetInput(kGate, 1.0f);
         p.h.Run(500);
-        const std::vector<float> jumps = JumpsBack(p.m.Output(kOut), 1.25f);
+        const std::vector<float> jumps = JumpsBack(p.m.Records().Output(kOut), 1.25f);
         ASSERT_GE(jumps.size(), 4u);
         EXPECT_NEAR(jumps[0], c.firstJump, 1e-3f);
         for (size_t i = 1; i < jumps.size(); ++i) EXPECT_NEAR(jumps[i], c.laterJumps, 1e-3f) << i;
@@ -73,17 +73,17 @@ TEST(ReelvoxUserLoop, FractionLengthensEveryPass) {
 TEST(ReelvoxUserLoop, FractionChangedDuringANoteInUserMode) {
     Player p;
     UserLoopRelease(p);
-    p.m.SetInput(kRate, 0.125f);
-    p.m.SetInput(kGate, 1.0f);
+    p.m.Dsp().SetInput(kRate, 0.125f);
+    p.m.Dsp().SetInput(kGate, 1.0f);
     p.h.Run(320);  // 80 samples a pass: three wraps at the plain loop length
-    const std::vector<float> before = JumpsBack(p.m.Output(kOut), 1.25f);
+    const std::vector<float> before = JumpsBack(p.m.Records().Output(kOut), 1.25f);
     ASSERT_GE(before.size(), 3u);
     for (float jump : before) EXPECT_NEAR(jump, 100.0f, 1e-3f);
 
-    p.m.ClearRecords();
-    p.m.SetInput(kUserLoopFraction, 0.0625f);
+    p.m.Records().Clear();
+    p.m.Dsp().SetInput(kUserLoopFraction, 0.0625f);
     p.h.Run(400);
-    const std::vector<float> after = JumpsBack(p.m.Output(kOut), 1.25f);
+    const std::vector<float> after = JumpsBack(p.m.Records().Output(kOut), 1.25f);
     ASSERT_GE(after.size(), 4u);
     for (float jump : after) EXPECT_NEAR(jump, 100.625f, 1e-3f);
 }
@@ -113,16 +113,16 @@ TEST(ReelvoxUserLoop, AlternateReflectsOnlyInUserMode) {
         p.server.BeginLoad(0);
         p.server.SetPoints(0, 0, 40, 0, 10);
         p.server.FinishLoad(0);
-        p.m.SetInput(kActive, 1);
-        p.m.SetInput(kUserPlayMode, 4);
-        p.m.SetInput(kUserLoopStart, 0.0f);
-        p.m.SetInput(kUserLoopEnd, 2.5f);  // 25 %: element 10
-        if (c.modeFirst) p.m.SetInput(kUserLoopMode, c.userLoopMode);
-        if (c.userMode) p.m.SetInput(kParameters, 1);
-        if (!c.modeFirst) p.m.SetInput(kUserLoopMode, c.userLoopMode);
-        p.m.SetInput(kGate, 1.0f);
+        p.m.Dsp().SetInput(kActive, 1);
+        p.m.Dsp().SetInput(kUserPlayMode, 4);
+        p.m.Dsp().SetInput(kUserLoopStart, 0.0f);
+        p.m.Dsp().SetInput(kUserLoopEnd, 2.5f);  // 25 %: element 10
+        if (c.modeFirst) p.m.Dsp().SetInput(kUserLoopMode, c.userLoopMode);
+        if (c.userMode) p.m.Dsp().SetInput(kParameters, 1);
+        if (!c.modeFirst) p.m.Dsp().SetInput(kUserLoopMode, c.userLoopMode);
+        p.m.Dsp().SetInput(kGate, 1.0f);
         p.h.Run(24);
-        const std::vector<float>& out = p.m.Output(kOut);
+        const std::vector<float>& out = p.m.Records().Output(kOut);
         ASSERT_GE(out.size(), 24u);
         for (size_t t = 0; t < 24; ++t) EXPECT_EQ(out[t], c.expected[t]) << t;
     }

@@ -66,12 +66,12 @@ protected:
     host::ModuleInstance& Instance(const std::string& name, int32_t column, int32_t arraySize = 128,
                                    float index = 0.0f, float value = 0.0f) {
         host::ModuleInstance& m = h.Add(kPlugin);
-        m.SetGuiText(kSharedMemoryId, name, false);
-        m.SetGuiInt(kControl, column, false);
-        m.SetGuiInt(kArraySize, arraySize, false);
-        m.SetGuiFloat(kIndex, index, false);
-        m.SetGuiFloat(kValue, value, false);
-        m.StartGui(true);
+        m.Gui().SetText(kSharedMemoryId, name, false);
+        m.Gui().SetInt(kControl, column, false);
+        m.Gui().SetInt(kArraySize, arraySize, false);
+        m.Gui().SetFloat(kIndex, index, false);
+        m.Gui().SetFloat(kValue, value, false);
+        m.Gui().Start(true);
         return m;
     }
 
@@ -84,27 +84,27 @@ TEST_F(SharedTable, InstancesFollowTheRowAndShowTheirOwnColumn) {
     host::ModuleInstance& second = Instance(name, 7);
     TableView table(name, 128);
     EXPECT_FALSE(table.Created());
-    EXPECT_TRUE(first.IdleTicksOn());
+    EXPECT_TRUE(first.Gui().IdleTicksOn());
 
-    first.SetGuiFloat(kIndex, 5.0f);
+    first.Gui().SetFloat(kIndex, 5.0f);
     EXPECT_EQ(table.CurrentRow(), 5);
-    EXPECT_TRUE(second.Idle());
-    EXPECT_EQ(second.GuiFloat(kIndex), 5.0f);
+    EXPECT_TRUE(second.Gui().Idle());
+    EXPECT_EQ(second.Pins().Float(kIndex), 5.0f);
 
-    second.SetGuiFloat(kValue, 2.5f);
+    second.Gui().SetFloat(kValue, 2.5f);
     EXPECT_EQ(table.Value(5, 7), 2.5f);
     table.SetValue(5, 3, -1.25f);
-    EXPECT_TRUE(first.Idle());
-    EXPECT_EQ(first.GuiFloat(kValue), -1.25f) << "the first shows its own column";
-    EXPECT_TRUE(second.Idle());
-    EXPECT_EQ(second.GuiFloat(kValue), 2.5f);
+    EXPECT_TRUE(first.Gui().Idle());
+    EXPECT_EQ(first.Pins().Float(kValue), -1.25f) << "the first shows its own column";
+    EXPECT_TRUE(second.Gui().Idle());
+    EXPECT_EQ(second.Pins().Float(kValue), 2.5f);
 
     // Another writer's row reaches both on their next tick.
     table.SetCurrentRow(9);
     table.SetValue(9, 7, 4.0f);
-    EXPECT_TRUE(second.Idle());
-    EXPECT_EQ(second.GuiFloat(kIndex), 9.0f);
-    EXPECT_EQ(second.GuiFloat(kValue), 4.0f);
+    EXPECT_TRUE(second.Gui().Idle());
+    EXPECT_EQ(second.Pins().Float(kIndex), 9.0f);
+    EXPECT_EQ(second.Pins().Float(kValue), 4.0f);
 }
 
 TEST_F(SharedTable, IndexBecomesARowOfTheTable) {
@@ -118,9 +118,9 @@ TEST_F(SharedTable, IndexBecomesARowOfTheTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         table.SetValue(static_cast<uint32_t>(c.row), 0, static_cast<float>(c.row) + 0.5f);
-        m.SetGuiFloat(kIndex, c.index);
+        m.Gui().SetFloat(kIndex, c.index);
         EXPECT_EQ(table.CurrentRow(), c.row);
-        EXPECT_EQ(m.GuiFloat(kValue), static_cast<float>(c.row) + 0.5f);
+        EXPECT_EQ(m.Pins().Float(kValue), static_cast<float>(c.row) + 0.5f);
     }
 }
 
@@ -132,7 +132,7 @@ TEST_F(SharedTable, StartPublishesRowAndValue) {
     EXPECT_EQ(table.CurrentRow(), 6);
     EXPECT_EQ(table.Value(6, 2), 1.5f);
     EXPECT_EQ(table.ArraySize(), 128);
-    EXPECT_EQ(m.GuiFloat(kIndex), 6.7f) << "the pin is left as it was";
+    EXPECT_EQ(m.Pins().Float(kIndex), 6.7f) << "the pin is left as it was";
 }
 
 TEST_F(SharedTable, FreshInstanceUsesTheDefaultTableAndWritesRowZero) {
@@ -140,46 +140,46 @@ TEST_F(SharedTable, FreshInstanceUsesTheDefaultTableAndWritesRowZero) {
     table.SetCurrentRow(9);
     table.SetValue(0, 2, 7.0f);
     host::ModuleInstance& m = h.Add(kPlugin);
-    m.SetGuiInt(kControl, 2, false);
-    m.SetGuiFloat(kIndex, 3.0f, false);
-    m.StartDsp();
-    m.StartGui(false);
-    EXPECT_EQ(m.GuiText(kSharedMemoryId), "unnamedVST001");
-    EXPECT_EQ(m.GuiInt(kArraySize), 128);
-    EXPECT_EQ(m.GuiFloat(kIndex), 0.0f);
-    EXPECT_EQ(m.GuiFloat(kValue), 0.0f);
-    EXPECT_EQ(m.GuiInt(kControl), 2) << "not written";
+    m.Gui().SetInt(kControl, 2, false);
+    m.Gui().SetFloat(kIndex, 3.0f, false);
+    m.Dsp().Start();
+    m.Gui().Start(false);
+    EXPECT_EQ(m.Pins().Text(kSharedMemoryId), "unnamedVST001");
+    EXPECT_EQ(m.Pins().Int(kArraySize), 128);
+    EXPECT_EQ(m.Pins().Float(kIndex), 0.0f);
+    EXPECT_EQ(m.Pins().Float(kValue), 0.0f);
+    EXPECT_EQ(m.Pins().Int(kControl), 2) << "not written";
     EXPECT_EQ(table.CurrentRow(), 0);
     EXPECT_EQ(table.Value(0, 2), 0.0f);
     h.Run(64);
-    EXPECT_TRUE(m.Asleep());
-    EXPECT_EQ(m.SlotCount(), 0);
+    EXPECT_TRUE(m.Dsp().Asleep());
+    EXPECT_EQ(m.Pins().SlotCount(), 0);
 }
 
 TEST_F(SharedTable, ArraySizeChangeReopensTheSameTable) {
     const std::string name = UniqueName("resize");
     host::ModuleInstance& holder = Instance(name, 1);
     host::ModuleInstance& m = Instance(name, 1);
-    holder.SetGuiFloat(kIndex, 100.0f);
-    holder.SetGuiFloat(kValue, 8.0f);
+    holder.Gui().SetFloat(kIndex, 100.0f);
+    holder.Gui().SetFloat(kValue, 8.0f);
 
-    m.SetGuiInt(kArraySize, 64);
+    m.Gui().SetInt(kArraySize, 64);
     TableView table(name, 128);
     EXPECT_EQ(table.ArraySize(), 64) << "the last opener's size";
     EXPECT_EQ(table.Value(100, 1), 8.0f) << "the held table keeps its contents";
     EXPECT_GE(table.MappedRows(), 128u) << "and its size";
-    m.SetGuiFloat(kIndex, 100.0f);
+    m.Gui().SetFloat(kIndex, 100.0f);
     EXPECT_EQ(table.CurrentRow(), 63) << "the instance's own rows";
 
     // A row beyond this instance's rows, set by another, skips its tick.
-    holder.SetGuiFloat(kIndex, 100.0f);
-    m.SetGuiFloat(kValue, 3.0f, false);
-    EXPECT_TRUE(m.Idle());
-    EXPECT_EQ(m.GuiFloat(kValue), 3.0f);
+    holder.Gui().SetFloat(kIndex, 100.0f);
+    m.Gui().SetFloat(kValue, 3.0f, false);
+    EXPECT_TRUE(m.Gui().Idle());
+    EXPECT_EQ(m.Pins().Float(kValue), 3.0f);
 
     for (int32_t ignored : {0, -5, 64}) {
         SCOPED_TRACE(ignored);
-        m.SetGuiInt(kArraySize, ignored);
+        m.Gui().SetInt(kArraySize, ignored);
         EXPECT_EQ(table.ArraySize(), 64) << "no reopen";
     }
 }
@@ -188,14 +188,14 @@ TEST_F(SharedTable, NewNameGivesAFreshTable) {
     const std::string name = UniqueName("old");
     host::ModuleInstance& m = Instance(name, 4, 128, 2.0f, 9.0f);
     const std::string other = UniqueName("new");
-    m.SetGuiText(kSharedMemoryId, other);
-    m.SetGuiFloat(kIndex, 2.0f);
-    EXPECT_EQ(m.GuiFloat(kValue), 0.0f);
+    m.Gui().SetText(kSharedMemoryId, other);
+    m.Gui().SetFloat(kIndex, 2.0f);
+    EXPECT_EQ(m.Pins().Float(kValue), 0.0f);
     TableView table(other, 128);
     EXPECT_FALSE(table.Created());
 
-    m.SetGuiText(kSharedMemoryId, "");
-    m.SetGuiFloat(kValue, 5.0f);
+    m.Gui().SetText(kSharedMemoryId, "");
+    m.Gui().SetFloat(kValue, 5.0f);
     EXPECT_EQ(table.Value(2, 4), 5.0f) << "an empty name is ignored: still on the new table";
 }
 
@@ -207,9 +207,9 @@ TEST_F(SharedTable, RowsStopAtTheMappedSize) {
     const int32_t lastRow = static_cast<int32_t>(table.MappedRows()) - 1;
     ASSERT_LT(lastRow, 127);
     host::ModuleInstance& m = Instance(name, 350, 128);
-    m.SetGuiFloat(kIndex, 127.0f);
+    m.Gui().SetFloat(kIndex, 127.0f);
     EXPECT_EQ(table.CurrentRow(), lastRow);
-    m.SetGuiFloat(kValue, 6.0f);
+    m.Gui().SetFloat(kValue, 6.0f);
     EXPECT_EQ(table.Value(static_cast<uint32_t>(lastRow), 350), 6.0f);
 }
 
@@ -221,9 +221,9 @@ TEST_F(SharedTable, OutOfRangeSharedRowIsSkipped) {
     for (int32_t row : {128, 100000, -1, INT32_MIN}) {
         SCOPED_TRACE(row);
         table.SetCurrentRow(row);
-        EXPECT_TRUE(m.Idle());
-        EXPECT_EQ(m.GuiFloat(kIndex), 3.0f);
-        m.SetGuiFloat(kValue, 2.0f);
+        EXPECT_TRUE(m.Gui().Idle());
+        EXPECT_EQ(m.Pins().Float(kIndex), 3.0f);
+        m.Gui().SetFloat(kValue, 2.0f);
         EXPECT_EQ(table.CurrentRow(), row) << "nothing written";
     }
     EXPECT_EQ(table.Value(3, 0), 1.0f);
@@ -239,12 +239,12 @@ TEST_F(SharedTable, ColumnOutsideTheRowIsNotAddressed) {
         SCOPED_TRACE(column);
         host::ModuleInstance& m = Instance(name, column, 128, 3.0f, 5.0f);
         EXPECT_EQ(table.CurrentRow(), 3) << "the row is still published";
-        m.SetGuiFloat(kValue, 5.0f);
-        m.SetGuiFloat(kIndex, 4.0f);
-        EXPECT_EQ(m.GuiFloat(kValue), 5.0f);
-        EXPECT_TRUE(m.Idle());
-        EXPECT_EQ(m.GuiFloat(kIndex), 4.0f);
-        EXPECT_EQ(m.GuiFloat(kValue), 5.0f);
+        m.Gui().SetFloat(kValue, 5.0f);
+        m.Gui().SetFloat(kIndex, 4.0f);
+        EXPECT_EQ(m.Pins().Float(kValue), 5.0f);
+        EXPECT_TRUE(m.Gui().Idle());
+        EXPECT_EQ(m.Pins().Float(kIndex), 4.0f);
+        EXPECT_EQ(m.Pins().Float(kValue), 5.0f);
     }
     EXPECT_EQ(table.Value(4, 49), 9.0f);
     EXPECT_EQ(table.Value(2, 350), 0.0f);
@@ -255,22 +255,22 @@ TEST_F(SharedTable, NoTableMeansNoAccess) {
     for (int32_t arraySize : {3059094, 2000000000}) {  // rows x 1404 + 16 would not fit 32 bits
         SCOPED_TRACE(arraySize);
         host::ModuleInstance& m = Instance(tooLarge, 0, arraySize, 1.0f, 2.0f);
-        m.SetGuiFloat(kIndex, 5.0f);
-        m.SetGuiFloat(kValue, 3.0f);
-        EXPECT_TRUE(m.Idle());
-        EXPECT_EQ(m.GuiFloat(kIndex), 5.0f);
-        EXPECT_EQ(m.GuiFloat(kValue), 3.0f);
+        m.Gui().SetFloat(kIndex, 5.0f);
+        m.Gui().SetFloat(kValue, 3.0f);
+        EXPECT_TRUE(m.Gui().Idle());
+        EXPECT_EQ(m.Pins().Float(kIndex), 5.0f);
+        EXPECT_EQ(m.Pins().Float(kValue), 3.0f);
     }
     host::ModuleInstance& unnamed = Instance("", 0);
-    unnamed.SetGuiFloat(kIndex, 5.0f);
-    EXPECT_TRUE(unnamed.Idle());
-    EXPECT_EQ(unnamed.GuiFloat(kIndex), 5.0f);
-    EXPECT_EQ(unnamed.GuiFloat(kValue), 0.0f);
+    unnamed.Gui().SetFloat(kIndex, 5.0f);
+    EXPECT_TRUE(unnamed.Gui().Idle());
+    EXPECT_EQ(unnamed.Pins().Float(kIndex), 5.0f);
+    EXPECT_EQ(unnamed.Pins().Float(kValue), 0.0f);
 
     // An empty name at start is not opened; a later name is.
     const std::string later = UniqueName("later");
-    unnamed.SetGuiText(kSharedMemoryId, later);
-    unnamed.SetGuiFloat(kIndex, 7.0f);
+    unnamed.Gui().SetText(kSharedMemoryId, later);
+    unnamed.Gui().SetFloat(kIndex, 7.0f);
     TableView table(later, 128);
     EXPECT_EQ(table.CurrentRow(), 7);
 }
@@ -279,9 +279,9 @@ TEST_F(SharedTable, ShutdownStopsIdleTicksAndLetsTheTableGo) {
     const std::string name = UniqueName("close");
     {
         host::ModuleInstance& m = Instance(name, 0, 128, 1.0f, 4.0f);
-        EXPECT_TRUE(m.IdleTicksOn());
-        m.ShutdownGui();
-        EXPECT_FALSE(m.IdleTicksOn());
+        EXPECT_TRUE(m.Gui().IdleTicksOn());
+        m.Gui().Shutdown();
+        EXPECT_FALSE(m.Gui().IdleTicksOn());
     }
     TableView table(name, 128);
     EXPECT_TRUE(table.Created()) << "the last holder closed it";
@@ -296,12 +296,12 @@ TEST_F(SharedTable, EchoesOfIdleWritesDoNotWriteBack) {
     table.SetCurrentRow(40);
     table.SetValue(40, 5, 1.0f);
     int32_t before = 0;
-    for (const host::Request& r : m.GuiRequests()) before += r.opcode == GUIREQ_GET_PIN_VALUE;
-    EXPECT_TRUE(m.Idle());
+    for (const host::Request& r : m.Records().GuiRequests()) before += r.opcode == GUIREQ_GET_PIN_VALUE;
+    EXPECT_TRUE(m.Gui().Idle());
     int32_t after = 0;
-    for (const host::Request& r : m.GuiRequests()) after += r.opcode == GUIREQ_GET_PIN_VALUE;
+    for (const host::Request& r : m.Records().GuiRequests()) after += r.opcode == GUIREQ_GET_PIN_VALUE;
     EXPECT_EQ(after, before) << "the echoes were not handled";
-    EXPECT_EQ(m.GuiFloat(kValue), 1.0f);
+    EXPECT_EQ(m.Pins().Float(kValue), 1.0f);
 }
 
 // Tables that another program made under the name: the instance addresses
@@ -328,11 +328,11 @@ TEST_F(SharedTable, ForeignTablesAreUsedOnlyAsFarAsTheyAreMapped) {
     ASSERT_TRUE(small.Made());
 
     host::ModuleInstance& m = Instance(UniqueName("before"), 350, 1000, 0.0f, 1.0f);
-    m.SetGuiText(kSharedMemoryId, refusedName);
-    m.SetGuiFloat(kIndex, 999.0f);
-    m.SetGuiFloat(kValue, 6.0f);
-    EXPECT_TRUE(m.Idle());
-    EXPECT_EQ(m.GuiFloat(kIndex), 999.0f) << "no table";
+    m.Gui().SetText(kSharedMemoryId, refusedName);
+    m.Gui().SetFloat(kIndex, 999.0f);
+    m.Gui().SetFloat(kValue, 6.0f);
+    EXPECT_TRUE(m.Gui().Idle());
+    EXPECT_EQ(m.Pins().Float(kIndex), 999.0f) << "no table";
 #if !defined(_WIN32)
     int32_t arraySize;
     std::memcpy(&arraySize, refused.Data(), 4);
@@ -342,14 +342,14 @@ TEST_F(SharedTable, ForeignTablesAreUsedOnlyAsFarAsTheyAreMapped) {
 #endif
 
     // One page of 4096 bytes: the header and two rows.
-    m.SetGuiText(kSharedMemoryId, smallName);
+    m.Gui().SetText(kSharedMemoryId, smallName);
     int32_t arraySizeField;
     std::memcpy(&arraySizeField, small.Data(), 4);
     EXPECT_EQ(arraySizeField, 1000) << "the table was opened";
-    m.SetGuiFloat(kIndex, 999.0f);
+    m.Gui().SetFloat(kIndex, 999.0f);
     std::memcpy(&currentRow, small.Data() + 4, 4);
     EXPECT_EQ(currentRow, 1);
-    m.SetGuiFloat(kValue, 6.0f);
+    m.Gui().SetFloat(kValue, 6.0f);
     float value;
     std::memcpy(&value, small.Data() + kHeaderBytes + (kColumns + 350) * 4, 4);
     EXPECT_EQ(value, 6.0f);
@@ -363,18 +363,18 @@ TEST_F(SharedTable, ForeignTablesAreUsedOnlyAsFarAsTheyAreMapped) {
 TEST_F(SharedTable, LateEchoesOfIdleWritesDoNotUndoAnotherWriter) {
     const std::string name = UniqueName("late");
     host::ModuleInstance& m = Instance(name, 5, 64);
-    m.SetEchoMode(host::EchoMode::Queued);
+    m.Gui().SetEchoMode(host::EchoMode::Queued);
     TableView table(name, 128);
     table.SetCurrentRow(40);
     table.SetValue(40, 5, 1.0f);
-    EXPECT_TRUE(m.Idle());
-    EXPECT_EQ(m.GuiFloat(kValue), 1.0f);
+    EXPECT_TRUE(m.Gui().Idle());
+    EXPECT_EQ(m.Pins().Float(kValue), 1.0f);
     table.SetValue(40, 5, 2.0f);
     table.SetCurrentRow(41);
-    m.PumpGui();
+    m.Gui().Pump();
     EXPECT_EQ(table.Value(40, 5), 2.0f);
     EXPECT_EQ(table.CurrentRow(), 41);
     // A real change of the value after the reports still reaches the table.
-    m.SetGuiFloat(kValue, 3.0f);
+    m.Gui().SetFloat(kValue, 3.0f);
     EXPECT_EQ(table.Value(41, 5), 3.0f);
 }

@@ -58,13 +58,13 @@ protected:
 
     host::ModuleInstance& Start(bool restored = false) {
         host::ModuleInstance& m = h.Add(kPlugin);
-        m.StartDsp();
-        m.StartGui(restored);
+        m.Dsp().Start();
+        m.Gui().Start(restored);
         return m;
     }
 
     static std::vector<std::string> Listed(const host::ModuleInstance& m) {
-        return Sorted(Items(m.ChoiceList(kSelection)));
+        return Sorted(Items(m.Pins().ChoiceList(kSelection)));
     }
 
     host::Host h;
@@ -77,19 +77,19 @@ TEST_F(FolderList, FreshInstanceListsEveryFileOfTheDefaultFolder) {
     SubFolder("folder.wav");
     host::ModuleInstance& m = Start();
 
-    EXPECT_EQ(m.GuiText(kFileExtension), "*");
+    EXPECT_EQ(m.Pins().Text(kFileExtension), "*");
     EXPECT_EQ(Listed(m), (std::vector<std::string>{".hidden", "a.wav", "b.txt", "noext"}))
         << "no folders, no \".\" or \"..\", no name with a comma";
-    EXPECT_EQ(m.GuiFloat(kScrollMax), 3.0f);
-    EXPECT_EQ(m.GuiInt(kSelection), -1);
-    EXPECT_EQ(m.GuiInt(kIndex), -1);
-    EXPECT_EQ(m.GuiText(kPathIn), "");
-    EXPECT_EQ(m.GuiText(kPathOut), "");
-    EXPECT_EQ(m.GuiInt(kHideFileExt), 0);
+    EXPECT_EQ(m.Pins().Float(kScrollMax), 3.0f);
+    EXPECT_EQ(m.Pins().Int(kSelection), -1);
+    EXPECT_EQ(m.Pins().Int(kIndex), -1);
+    EXPECT_EQ(m.Pins().Text(kPathIn), "");
+    EXPECT_EQ(m.Pins().Text(kPathOut), "");
+    EXPECT_EQ(m.Pins().Int(kHideFileExt), 0);
 
     h.Run(64);
-    EXPECT_TRUE(m.Asleep()) << "the DSP object only sleeps";
-    EXPECT_EQ(m.SlotCount(), 0);
+    EXPECT_TRUE(m.Dsp().Asleep()) << "the DSP object only sleeps";
+    EXPECT_EQ(m.Pins().SlotCount(), 0);
 }
 
 // An item list reads "label=value" and counts on from the last value: a
@@ -98,45 +98,45 @@ TEST_F(FolderList, FreshInstanceListsEveryFileOfTheDefaultFolder) {
 TEST_F(FolderList, NamesWithAnEqualsSignAreNotListed) {
     for (const char* name : {"a.wav", "Kick=7.wav", "b.wav", "=", "x=.wav"}) File(name);
     host::ModuleInstance& m = Start();
-    m.SetGuiText(kFileExtension, "wav");
-    const std::vector<std::string> items = Items(m.ChoiceList(kSelection));
+    m.Gui().SetText(kFileExtension, "wav");
+    const std::vector<std::string> items = Items(m.Pins().ChoiceList(kSelection));
     EXPECT_EQ(Sorted(items), (std::vector<std::string>{"a.wav", "b.wav"}));
-    EXPECT_EQ(m.ChoiceList(kSelection).size(), std::string("a.wav,b.wav,").size());
-    EXPECT_EQ(m.GuiFloat(kScrollMax), 1.0f);
+    EXPECT_EQ(m.Pins().ChoiceList(kSelection).size(), std::string("a.wav,b.wav,").size());
+    EXPECT_EQ(m.Pins().Float(kScrollMax), 1.0f);
     ASSERT_GE(items.size(), 2u);
     const int32_t b = items[1] == "b.wav" ? 1 : 0;  // the file system's order
-    m.SetGuiInt(kSelection, b);
-    EXPECT_EQ(m.GuiText(kPathOut), Folder() + "b.wav");
-    EXPECT_EQ(m.GuiText(kPathIn), Folder() + "b.wav");
-    EXPECT_EQ(m.GuiInt(kIndex), b);
+    m.Gui().SetInt(kSelection, b);
+    EXPECT_EQ(m.Pins().Text(kPathOut), Folder() + "b.wav");
+    EXPECT_EQ(m.Pins().Text(kPathIn), Folder() + "b.wav");
+    EXPECT_EQ(m.Pins().Int(kIndex), b);
 }
 
 TEST_F(FolderList, RestoredInstanceKeepsItsTextsAndSelection) {
     SubFolder("sub");
     for (const char* name : {"sub/one.txt", "sub/two.txt", "sub/three.wav", "top.txt"}) File(name);
     host::ModuleInstance& m = h.Add(kPlugin);
-    m.SetGuiText(kDirectory, "sub", false);
-    m.SetGuiText(kFileExtension, ".txt", false);
-    m.SetGuiInt(kSelection, 1, false);
-    m.StartGui(true);
+    m.Gui().SetText(kDirectory, "sub", false);
+    m.Gui().SetText(kFileExtension, ".txt", false);
+    m.Gui().SetInt(kSelection, 1, false);
+    m.Gui().Start(true);
 
-    const std::vector<std::string> items = Items(m.ChoiceList(kSelection));
+    const std::vector<std::string> items = Items(m.Pins().ChoiceList(kSelection));
     EXPECT_EQ(Sorted(items), (std::vector<std::string>{"one.txt", "two.txt"}));
-    EXPECT_EQ(m.GuiText(kFileExtension), ".txt");
-    EXPECT_EQ(m.GuiInt(kIndex), 1);
-    EXPECT_EQ(m.GuiText(kPathOut), Folder() + "sub\\" + items[1]);
-    EXPECT_EQ(m.GuiText(kPathIn), m.GuiText(kPathOut));
+    EXPECT_EQ(m.Pins().Text(kFileExtension), ".txt");
+    EXPECT_EQ(m.Pins().Int(kIndex), 1);
+    EXPECT_EQ(m.Pins().Text(kPathOut), Folder() + "sub\\" + items[1]);
+    EXPECT_EQ(m.Pins().Text(kPathIn), m.Pins().Text(kPathOut));
 }
 
 TEST_F(FolderList, RestoredWithoutSelectionFallsBackToTheIndex) {
     for (const char* name : {"a.wav", "b.wav", "c.wav"}) File(name);
     host::ModuleInstance& m = h.Add(kPlugin);
-    m.SetGuiText(kFileExtension, "wav", false);
-    m.SetGuiInt(kSelection, -1, false);
-    m.SetGuiInt(kIndex, 2, false);
-    m.StartGui(true);
-    EXPECT_EQ(m.GuiInt(kIndex), 2);
-    EXPECT_EQ(m.GuiText(kPathOut), Folder() + Items(m.ChoiceList(kSelection))[2]);
+    m.Gui().SetText(kFileExtension, "wav", false);
+    m.Gui().SetInt(kSelection, -1, false);
+    m.Gui().SetInt(kIndex, 2, false);
+    m.Gui().Start(true);
+    EXPECT_EQ(m.Pins().Int(kIndex), 2);
+    EXPECT_EQ(m.Pins().Text(kPathOut), Folder() + Items(m.Pins().ChoiceList(kSelection))[2]);
 }
 
 TEST_F(FolderList, ExtensionFilter) {
@@ -157,9 +157,9 @@ TEST_F(FolderList, ExtensionFilter) {
     // system's search interprets (Windows: names without an extension).
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extension);
-        m.SetGuiText(kFileExtension, c.extension);
+        m.Gui().SetText(kFileExtension, c.extension);
         EXPECT_EQ(Listed(m), c.listed);
-        EXPECT_EQ(m.GuiFloat(kScrollMax), static_cast<float>(c.listed.size()) - 1.0f);
+        EXPECT_EQ(m.Pins().Float(kScrollMax), static_cast<float>(c.listed.size()) - 1.0f);
     }
 }
 
@@ -170,17 +170,17 @@ TEST_F(FolderList, DirectoryNamesASubFolder) {
     File("sub/deeper/deepest.wav");
     host::ModuleInstance& m = Start();
 
-    m.SetGuiText(kDirectory, "sub");
+    m.Gui().SetText(kDirectory, "sub");
     EXPECT_EQ(Listed(m), std::vector<std::string>{"inner.wav"});
-    m.SetGuiText(kDirectory, "sub\\deeper\\");
+    m.Gui().SetText(kDirectory, "sub\\deeper\\");
     EXPECT_EQ(Listed(m), std::vector<std::string>{"deepest.wav"});
-    m.SetGuiText(kDirectory, "<NO LIST>");
+    m.Gui().SetText(kDirectory, "<NO LIST>");
     EXPECT_EQ(Listed(m), std::vector<std::string>{"deepest.wav"}) << "changes nothing";
-    m.SetGuiText(kDirectory, "");
+    m.Gui().SetText(kDirectory, "");
     EXPECT_EQ(Listed(m), std::vector<std::string>{"top.wav"});
-    m.SetGuiText(kDirectory, "missing");
-    EXPECT_EQ(m.ChoiceList(kSelection), "");
-    EXPECT_EQ(m.GuiFloat(kScrollMax), -1.0f);
+    m.Gui().SetText(kDirectory, "missing");
+    EXPECT_EQ(m.Pins().ChoiceList(kSelection), "");
+    EXPECT_EQ(m.Pins().Float(kScrollMax), -1.0f);
 }
 
 // The folder is the default folder followed by the "Directory" text, ".."
@@ -210,28 +210,28 @@ TEST_F(FolderList, DirectoryStepsOutOfTheDefaultFolder) {
         {"missing\\..\\..\\beside", {"near.wav"}},
         {"..\\missing", {}},
     };
-    m.SetGuiText(kFileExtension, "*");
+    m.Gui().SetText(kFileExtension, "*");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.directory);
-        m.SetGuiText(kDirectory, c.directory);
+        m.Gui().SetText(kDirectory, c.directory);
         EXPECT_EQ(Listed(m), c.listed);
-        EXPECT_EQ(m.GuiFloat(kScrollMax), static_cast<float>(Items(m.ChoiceList(kSelection)).size()) - 1.0f);
+        EXPECT_EQ(m.Pins().Float(kScrollMax), static_cast<float>(Items(m.Pins().ChoiceList(kSelection)).size()) - 1.0f);
     }
 
-    m.SetGuiText(kFileExtension, "wav");
-    m.SetGuiText(kDirectory, "..\\beside");
-    m.SetGuiInt(kSelection, 0);
-    EXPECT_EQ(m.GuiText(kPathOut), WindowsForm((m_root / "base").string()) + "..\\beside\\near.wav")
+    m.Gui().SetText(kFileExtension, "wav");
+    m.Gui().SetText(kDirectory, "..\\beside");
+    m.Gui().SetInt(kSelection, 0);
+    EXPECT_EQ(m.Pins().Text(kPathOut), WindowsForm((m_root / "base").string()) + "..\\beside\\near.wav")
         << "the path is put out as composed";
 
     // A stored patch reloads the same way.
     host::ModuleInstance& restored = h.Add(kPlugin);
-    restored.SetGuiText(kDirectory, "..\\beside", false);
-    restored.SetGuiText(kFileExtension, ".wav", false);
-    restored.SetGuiInt(kSelection, 0, false);
-    restored.StartGui(true);
+    restored.Gui().SetText(kDirectory, "..\\beside", false);
+    restored.Gui().SetText(kFileExtension, ".wav", false);
+    restored.Gui().SetInt(kSelection, 0, false);
+    restored.Gui().Start(true);
     EXPECT_EQ(Listed(restored), std::vector<std::string>{"near.wav"});
-    EXPECT_EQ(restored.GuiText(kPathOut), m.GuiText(kPathOut));
+    EXPECT_EQ(restored.Pins().Text(kPathOut), m.Pins().Text(kPathOut));
 }
 
 // A folder text that cannot follow the default folder (a drive, a leading
@@ -247,62 +247,62 @@ TEST_F(FolderList, TextsThatCannotFollowTheDefaultFolderListNothing) {
 #endif
     h.SetDefaultFolder(WindowsForm((m_root / "base").string()));
     host::ModuleInstance& m = Start();
-    m.SetGuiText(kDirectory, "sub");
+    m.Gui().SetText(kDirectory, "sub");
     ASSERT_EQ(Listed(m), std::vector<std::string>{"inner.wav"});
 
     const std::string absolute = Folder();
     for (const std::string& directory : {absolute, std::string("\\tmp"), std::string("/tmp"), std::string("\\.."),
                                          std::string("C:\\"), std::string("C:.."), std::string("sub\\C:")}) {
         SCOPED_TRACE(directory);
-        m.SetGuiText(kDirectory, directory);
-        EXPECT_EQ(m.ChoiceList(kSelection), "");
-        EXPECT_EQ(m.GuiFloat(kScrollMax), -1.0f);
+        m.Gui().SetText(kDirectory, directory);
+        EXPECT_EQ(m.Pins().ChoiceList(kSelection), "");
+        EXPECT_EQ(m.Pins().Float(kScrollMax), -1.0f);
     }
-    m.SetGuiText(kDirectory, "sub");
+    m.Gui().SetText(kDirectory, "sub");
     for (const char* extension : {"wav\\..\\..\\*", "*/../../*", "C:*"}) {
         SCOPED_TRACE(extension);
-        m.SetGuiText(kFileExtension, extension);
-        EXPECT_EQ(m.ChoiceList(kSelection), "");
+        m.Gui().SetText(kFileExtension, extension);
+        EXPECT_EQ(m.Pins().ChoiceList(kSelection), "");
     }
 }
 
 TEST_F(FolderList, HiddenExtensionsCutTheListOnlyNotThePath) {
     for (const char* name : {"two.dots.wav", "plain"}) File(name);
     host::ModuleInstance& m = Start();
-    m.SetGuiInt(kHideFileExt, 1);
+    m.Gui().SetInt(kHideFileExt, 1);
     EXPECT_EQ(Listed(m), (std::vector<std::string>{"plain", "two.dots"}));
-    const std::vector<std::string> items = Items(m.ChoiceList(kSelection));
+    const std::vector<std::string> items = Items(m.Pins().ChoiceList(kSelection));
     const size_t dotted = items[0] == "two.dots" ? 0 : 1;
-    m.SetGuiInt(kSelection, static_cast<int32_t>(dotted));
-    EXPECT_EQ(m.GuiText(kPathOut), Folder() + "two.dots.wav");
-    m.SetGuiInt(kHideFileExt, 0);
+    m.Gui().SetInt(kSelection, static_cast<int32_t>(dotted));
+    EXPECT_EQ(m.Pins().Text(kPathOut), Folder() + "two.dots.wav");
+    m.Gui().SetInt(kHideFileExt, 0);
     EXPECT_EQ(Listed(m), (std::vector<std::string>{"plain", "two.dots.wav"}));
 }
 
 TEST_F(FolderList, IndexAndSelectionDriveEachOther) {
     for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"}) File(name);
     host::ModuleInstance& m = Start();
-    const std::vector<std::string> items = Items(m.ChoiceList(kSelection));
+    const std::vector<std::string> items = Items(m.Pins().ChoiceList(kSelection));
 
-    m.SetGuiInt(kIndex, 3);
-    EXPECT_EQ(m.GuiInt(kSelection), 3);
-    EXPECT_EQ(m.GuiText(kPathIn), Folder() + items[3]);
-    EXPECT_EQ(m.GuiText(kPathOut), Folder() + items[3]);
+    m.Gui().SetInt(kIndex, 3);
+    EXPECT_EQ(m.Pins().Int(kSelection), 3);
+    EXPECT_EQ(m.Pins().Text(kPathIn), Folder() + items[3]);
+    EXPECT_EQ(m.Pins().Text(kPathOut), Folder() + items[3]);
 
-    m.SetGuiInt(kSelection, 1);
-    EXPECT_EQ(m.GuiInt(kIndex), 1);
-    EXPECT_EQ(m.GuiText(kPathOut), Folder() + items[1]);
+    m.Gui().SetInt(kSelection, 1);
+    EXPECT_EQ(m.Pins().Int(kIndex), 1);
+    EXPECT_EQ(m.Pins().Text(kPathOut), Folder() + items[1]);
 
-    m.SetGuiInt(kSelection, -1);
-    EXPECT_EQ(m.GuiInt(kIndex), -1);
-    EXPECT_EQ(m.GuiText(kPathIn), "");
-    EXPECT_EQ(m.GuiText(kPathOut), "");
+    m.Gui().SetInt(kSelection, -1);
+    EXPECT_EQ(m.Pins().Int(kIndex), -1);
+    EXPECT_EQ(m.Pins().Text(kPathIn), "");
+    EXPECT_EQ(m.Pins().Text(kPathOut), "");
 
     // A rescan keeps the index: it names the file at that place of the new list.
-    m.SetGuiInt(kIndex, 2);
-    m.SetGuiText(kFileExtension, "wav");
-    EXPECT_EQ(m.GuiInt(kIndex), 2);
-    EXPECT_EQ(m.GuiText(kPathOut), Folder() + Items(m.ChoiceList(kSelection))[2]);
+    m.Gui().SetInt(kIndex, 2);
+    m.Gui().SetText(kFileExtension, "wav");
+    EXPECT_EQ(m.Pins().Int(kIndex), 2);
+    EXPECT_EQ(m.Pins().Text(kPathOut), Folder() + Items(m.Pins().ChoiceList(kSelection))[2]);
 }
 
 // Slots start at 100 and grow by 49 whenever the count reaches the limit; a
@@ -311,34 +311,34 @@ TEST_F(FolderList, IndexAndSelectionDriveEachOther) {
 TEST_F(FolderList, ManyFilesGrowTheSlots) {
     for (int i = 0; i < 100; ++i) File("f" + std::to_string(1000 + i) + ".wav");
     host::ModuleInstance& m = Start();
-    EXPECT_EQ(Items(m.ChoiceList(kSelection)).size(), 100u);
-    EXPECT_EQ(m.GuiFloat(kScrollMax), 99.0f);
+    EXPECT_EQ(Items(m.Pins().ChoiceList(kSelection)).size(), 100u);
+    EXPECT_EQ(m.Pins().Float(kScrollMax), 99.0f);
 
-    m.SetGuiInt(kIndex, 147);
-    EXPECT_EQ(m.GuiText(kPathOut), Folder()) << "an empty slot below the limit";
-    EXPECT_EQ(m.GuiInt(kSelection), 147);
-    m.SetGuiInt(kIndex, 99);
-    const std::string last = m.GuiText(kPathOut);
-    EXPECT_EQ(last, Folder() + Items(m.ChoiceList(kSelection))[99]);
-    m.SetGuiInt(kIndex, 148);
-    EXPECT_EQ(m.GuiText(kPathOut), last) << "at the limit nothing is written";
-    EXPECT_EQ(m.GuiInt(kSelection), 148);
+    m.Gui().SetInt(kIndex, 147);
+    EXPECT_EQ(m.Pins().Text(kPathOut), Folder()) << "an empty slot below the limit";
+    EXPECT_EQ(m.Pins().Int(kSelection), 147);
+    m.Gui().SetInt(kIndex, 99);
+    const std::string last = m.Pins().Text(kPathOut);
+    EXPECT_EQ(last, Folder() + Items(m.Pins().ChoiceList(kSelection))[99]);
+    m.Gui().SetInt(kIndex, 148);
+    EXPECT_EQ(m.Pins().Text(kPathOut), last) << "at the limit nothing is written";
+    EXPECT_EQ(m.Pins().Int(kSelection), 148);
 }
 
 TEST_F(FolderList, EmptyFolder) {
     host::ModuleInstance& m = Start();
-    EXPECT_EQ(m.ChoiceList(kSelection), "");
-    EXPECT_EQ(m.GuiFloat(kScrollMax), -1.0f);
+    EXPECT_EQ(m.Pins().ChoiceList(kSelection), "");
+    EXPECT_EQ(m.Pins().Float(kScrollMax), -1.0f);
     for (int32_t selection : {0, 50, 98}) {
         SCOPED_TRACE(selection);
-        m.SetGuiInt(kSelection, selection);
-        EXPECT_EQ(m.GuiText(kPathIn), "");
-        EXPECT_EQ(m.GuiText(kPathOut), "");
-        EXPECT_EQ(m.GuiInt(kIndex), selection);
+        m.Gui().SetInt(kSelection, selection);
+        EXPECT_EQ(m.Pins().Text(kPathIn), "");
+        EXPECT_EQ(m.Pins().Text(kPathOut), "");
+        EXPECT_EQ(m.Pins().Int(kIndex), selection);
     }
-    m.SetGuiText(kPathOut, "kept", false);
-    m.SetGuiInt(kSelection, 99);
-    EXPECT_EQ(m.GuiText(kPathOut), "kept") << "at the limit nothing is written";
+    m.Gui().SetText(kPathOut, "kept", false);
+    m.Gui().SetInt(kSelection, 99);
+    EXPECT_EQ(m.Pins().Text(kPathOut), "kept") << "at the limit nothing is written";
 }
 
 TEST_F(FolderList, ListTextStopsAtAWholeNameBelow65536Characters) {
@@ -348,12 +348,12 @@ TEST_F(FolderList, ListTextStopsAtAWholeNameBelow65536Characters) {
         File(number + std::string(240 - number.size() - 4, 'n') + ".wav");
     }
     host::ModuleInstance& m = Start();
-    const std::vector<std::string> items = Items(m.ChoiceList(kSelection));
+    const std::vector<std::string> items = Items(m.Pins().ChoiceList(kSelection));
     EXPECT_EQ(items.size(), 271u);
-    EXPECT_LE(m.ChoiceList(kSelection).size(), 65536u);
-    EXPECT_EQ(m.GuiFloat(kScrollMax), 299.0f) << "names left out of the list still count";
-    m.SetGuiInt(kIndex, 290);
-    EXPECT_EQ(m.GuiText(kPathOut).size(), Folder().size() + 240) << "and can still be selected";
+    EXPECT_LE(m.Pins().ChoiceList(kSelection).size(), 65536u);
+    EXPECT_EQ(m.Pins().Float(kScrollMax), 299.0f) << "names left out of the list still count";
+    m.Gui().SetInt(kIndex, 290);
+    EXPECT_EQ(m.Pins().Text(kPathOut).size(), Folder().size() + 240) << "and can still be selected";
 }
 
 // The module asks the host for the full path of "dummy.txt" and takes the
@@ -365,15 +365,15 @@ TEST_F(FolderList, UnusableDefaultFolderListsNothing) {
         host::Host other;
         other.SetDefaultFolder(folder);
         host::ModuleInstance& m = other.Add(kPlugin);
-        m.StartGui();
-        EXPECT_EQ(m.ChoiceList(kSelection), "");
-        EXPECT_EQ(m.GuiFloat(kScrollMax), -1.0f);
-        m.SetGuiInt(kIndex, 0);
-        EXPECT_EQ(m.GuiText(kPathOut), "");
+        m.Gui().Start();
+        EXPECT_EQ(m.Pins().ChoiceList(kSelection), "");
+        EXPECT_EQ(m.Pins().Float(kScrollMax), -1.0f);
+        m.Gui().SetInt(kIndex, 0);
+        EXPECT_EQ(m.Pins().Text(kPathOut), "");
     }
     int32_t fullPathRequests = 0;
     host::ModuleInstance& m = Start();
-    for (const host::Request& r : m.GuiRequests())
+    for (const host::Request& r : m.Records().GuiRequests())
         if (r.opcode == GUIREQ_FULL_PATH) {
             ++fullPathRequests;
             EXPECT_EQ(r.value, 300);
@@ -384,9 +384,9 @@ TEST_F(FolderList, UnusableDefaultFolderListsNothing) {
 TEST_F(FolderList, PatternPastThePathLimitListsNothing) {
     const std::string deep(250, 'd');
     host::ModuleInstance& m = Start();
-    m.SetGuiText(kDirectory, deep);
-    EXPECT_EQ(m.ChoiceList(kSelection), "");
-    EXPECT_EQ(m.GuiFloat(kScrollMax), -1.0f);
+    m.Gui().SetText(kDirectory, deep);
+    EXPECT_EQ(m.Pins().ChoiceList(kSelection), "");
+    EXPECT_EQ(m.Pins().Float(kScrollMax), -1.0f);
 }
 
 // The limit holds for the pattern as composed, before its ".." steps are
@@ -394,17 +394,17 @@ TEST_F(FolderList, PatternPastThePathLimitListsNothing) {
 TEST_F(FolderList, PatternPastThePathLimitListsNothingWithSteps) {
     File("a.wav");
     host::ModuleInstance& m = Start();
-    m.SetGuiText(kFileExtension, "wav");
+    m.Gui().SetText(kFileExtension, "wav");
     const std::string prefix = Folder() + "*.wav";
     std::string steps;
     while (prefix.size() + steps.size() + 5 < 259) steps += "x\\..\\";
     ASSERT_LT(prefix.size() + steps.size(), 259u);
-    m.SetGuiText(kDirectory, steps);
+    m.Gui().SetText(kDirectory, steps);
     ASSERT_EQ(Listed(m), std::vector<std::string>{"a.wav"}) << "below the limit the steps are resolved";
     while (prefix.size() + steps.size() < 260) steps += "x\\..\\";
-    m.SetGuiText(kDirectory, steps);
-    EXPECT_EQ(m.ChoiceList(kSelection), "");
-    EXPECT_EQ(m.GuiFloat(kScrollMax), -1.0f);
+    m.Gui().SetText(kDirectory, steps);
+    EXPECT_EQ(m.Pins().ChoiceList(kSelection), "");
+    EXPECT_EQ(m.Pins().Float(kScrollMax), -1.0f);
 }
 
 // Own writes reported back while they are made are ignored; the result is
@@ -415,14 +415,14 @@ TEST_F(FolderList, EchoesOfOwnWritesAreIgnored) {
         host::Host other;
         other.SetDefaultFolder(Folder());
         host::ModuleInstance& m = other.Add(kPlugin);
-        m.SetEchoMode(mode);
-        m.StartGui();
-        m.SetGuiInt(kIndex, 2);
-        m.PumpGui();
-        const std::vector<std::string> items = Items(m.ChoiceList(kSelection));
-        EXPECT_EQ(m.GuiInt(kSelection), 2);
-        EXPECT_EQ(m.GuiInt(kIndex), 2);
-        EXPECT_EQ(m.GuiText(kPathOut), Folder() + items[2]);
+        m.Gui().SetEchoMode(mode);
+        m.Gui().Start();
+        m.Gui().SetInt(kIndex, 2);
+        m.Gui().Pump();
+        const std::vector<std::string> items = Items(m.Pins().ChoiceList(kSelection));
+        EXPECT_EQ(m.Pins().Int(kSelection), 2);
+        EXPECT_EQ(m.Pins().Int(kIndex), 2);
+        EXPECT_EQ(m.Pins().Text(kPathOut), Folder() + items[2]);
     }
 }
 
@@ -435,19 +435,19 @@ TEST_F(FolderList, AnUnchangedFolderOrExtensionTextDoesNothing) {
     SubFolder("sub");
     for (const char* name : {"a.wav", "sub/x.wav", "sub/y.txt"}) File(name);
     host::ModuleInstance& m = Start();
-    m.SetGuiText(kDirectory, "sub");
-    m.SetGuiText(kFileExtension, "wav");
-    m.SetGuiInt(kIndex, 0);
+    m.Gui().SetText(kDirectory, "sub");
+    m.Gui().SetText(kFileExtension, "wav");
+    m.Gui().SetInt(kIndex, 0);
     for (int32_t pin : {kDirectory, kFileExtension}) {
-        m.ClearRecords();
-        m.SetGuiText(pin, m.GuiText(pin));
-        for (const host::Request& r : m.GuiRequests())
+        m.Records().Clear();
+        m.Gui().SetText(pin, m.Pins().Text(pin));
+        for (const host::Request& r : m.Records().GuiRequests())
             EXPECT_TRUE(r.opcode == GUIREQ_GET_PIN_TEXT || r.opcode == GUIREQ_GET_PIN_VALUE)
                 << "pin " << pin << ": request " << r.opcode;
     }
-    EXPECT_EQ(Items(m.ChoiceList(kSelection)), std::vector<std::string>{"x.wav"});
-    m.SetGuiText(kFileExtension, "*");
+    EXPECT_EQ(Items(m.Pins().ChoiceList(kSelection)), std::vector<std::string>{"x.wav"});
+    m.Gui().SetText(kFileExtension, "*");
     EXPECT_EQ(Listed(m), (std::vector<std::string>{"x.wav", "y.txt"}));
-    m.SetGuiText(kDirectory, "");
+    m.Gui().SetText(kDirectory, "");
     EXPECT_EQ(Listed(m), (std::vector<std::string>{"a.wav"}));
 }

@@ -21,20 +21,20 @@ const char* const kStoreFull = "1000 character maximum exceeded.\nLast entry wil
 const char* const kIndexLimit = "Index exceeds limit - item not written.";
 
 void Press(host::ModuleInstance& m, int32_t pin) {
-    m.SetGuiInt(pin, 1);
-    m.SetGuiInt(pin, 0);  // acts on release
+    m.Gui().SetInt(pin, 1);
+    m.Gui().SetInt(pin, 0);  // acts on release
 }
 
 void WriteItem(host::ModuleInstance& m, float index, const std::string& text) {
-    m.SetGuiFloat(kWriteIndex, index);
-    m.SetGuiText(kTextToWrite, text);
+    m.Gui().SetFloat(kWriteIndex, index);
+    m.Gui().SetText(kTextToWrite, text);
     Press(m, kWrite);
 }
 
 std::string Shown(host::ModuleInstance& m, float readIndex) {
-    m.SetGuiFloat(kReadIndex, readIndex);
-    EXPECT_EQ(m.GuiText(kOutputIn), m.GuiText(kOutputOut)) << "both outputs show the same text";
-    return m.GuiText(kOutputOut);
+    m.Gui().SetFloat(kReadIndex, readIndex);
+    EXPECT_EQ(m.Pins().Text(kOutputIn), m.Pins().Text(kOutputOut)) << "both outputs show the same text";
+    return m.Pins().Text(kOutputOut);
 }
 
 // Items 0 .. n - 1 as the outputs show them, where n is the expected count;
@@ -52,17 +52,17 @@ protected:
 
     host::ModuleInstance& Fresh() {
         host::ModuleInstance& m = h.Add(kPlugin);
-        m.StartDsp();
-        m.StartGui(false);
+        m.Dsp().Start();
+        m.Gui().Start(false);
         return m;
     }
     // A module restored from a patch whose per-patch store holds the text.
     host::ModuleInstance& Restored(const std::string& patchStore, float writeIndex = 0.0f) {
         host::ModuleInstance& m = h.Add(kPlugin);
-        m.SetGuiInt(kMode, 1, false);
-        m.SetGuiText(kPatchStore, patchStore, false);
-        m.SetGuiFloat(kWriteIndex, writeIndex, false);
-        m.StartGui(true);
+        m.Gui().SetInt(kMode, 1, false);
+        m.Gui().SetText(kPatchStore, patchStore, false);
+        m.Gui().SetFloat(kWriteIndex, writeIndex, false);
+        m.Gui().Start(true);
         return m;
     }
 
@@ -71,38 +71,38 @@ protected:
 
 TEST_F(TextArray, FreshInstanceStartsEmptyAndSleeps) {
     host::ModuleInstance& m = h.Add(kPlugin);
-    m.SetGuiText(kPatchStore, "left,,;", false);
-    m.SetGuiText(kTextToWrite, "old", false);
-    m.SetGuiFloat(kReadIndex, 3.0f, false);
-    m.StartDsp();
-    m.StartGui(false);
-    EXPECT_EQ(m.GuiText(kPatchStore), "");
-    EXPECT_EQ(m.GuiText(kTextToWrite), "");
-    EXPECT_EQ(m.GuiFloat(kReadIndex), 0.0f);
-    EXPECT_EQ(m.GuiFloat(kWriteIndex), 0.0f);
-    EXPECT_EQ(m.GuiInt(kMode), 0);
-    EXPECT_EQ(m.GuiText(kOutputOut), "");
-    EXPECT_EQ(m.GuiText(kOutputIn), "");
+    m.Gui().SetText(kPatchStore, "left,,;", false);
+    m.Gui().SetText(kTextToWrite, "old", false);
+    m.Gui().SetFloat(kReadIndex, 3.0f, false);
+    m.Dsp().Start();
+    m.Gui().Start(false);
+    EXPECT_EQ(m.Pins().Text(kPatchStore), "");
+    EXPECT_EQ(m.Pins().Text(kTextToWrite), "");
+    EXPECT_EQ(m.Pins().Float(kReadIndex), 0.0f);
+    EXPECT_EQ(m.Pins().Float(kWriteIndex), 0.0f);
+    EXPECT_EQ(m.Pins().Int(kMode), 0);
+    EXPECT_EQ(m.Pins().Text(kOutputOut), "");
+    EXPECT_EQ(m.Pins().Text(kOutputIn), "");
     EXPECT_EQ(ShownItems(m, 0), std::vector<std::string>{});
     h.Run(64);
-    EXPECT_TRUE(m.Asleep());
-    EXPECT_EQ(m.SlotCount(), 0);
+    EXPECT_TRUE(m.Dsp().Asleep());
+    EXPECT_EQ(m.Pins().SlotCount(), 0);
 }
 
 // The global store belongs to every patch: placing a new module keeps it.
 TEST_F(TextArray, FreshInstanceKeepsTheGlobalStore) {
     host::ModuleInstance& m = h.Add(kPlugin);
-    m.SetGuiText(kGlobalStore, "shared,,;", false);
-    m.StartGui(false);
-    EXPECT_EQ(m.GuiText(kGlobalStore), "shared,,;");
-    EXPECT_EQ(m.GuiText(kOutputOut), "shared");
+    m.Gui().SetText(kGlobalStore, "shared,,;", false);
+    m.Gui().Start(false);
+    EXPECT_EQ(m.Pins().Text(kGlobalStore), "shared,,;");
+    EXPECT_EQ(m.Pins().Text(kOutputOut), "shared");
 }
 
 TEST_F(TextArray, WritesAreStoredAndReloaded) {
     host::ModuleInstance& m = Fresh();
     WriteItem(m, 0.0f, "ab");
     WriteItem(m, 1.0f, "cd");
-    EXPECT_EQ(m.GuiText(kGlobalStore), "ab,,cd,,;");
+    EXPECT_EQ(m.Pins().Text(kGlobalStore), "ab,,cd,,;");
     EXPECT_EQ(ShownItems(m, 2), (std::vector<std::string>{"ab", "cd"}));
 
     host::ModuleInstance& reloaded = Restored("ab,,cd,,;");
@@ -113,9 +113,9 @@ TEST_F(TextArray, WritesAreStoredAndReloaded) {
 // single commas and x.
 TEST_F(TextArray, EmptyItemsFollowTheStoredFormat) {
     host::ModuleInstance& m = Fresh();
-    m.SetGuiFloat(kReadIndex, 3.0f);
+    m.Gui().SetFloat(kReadIndex, 3.0f);
     WriteItem(m, 3.0f, "x");
-    EXPECT_EQ(m.GuiText(kGlobalStore), ",,,,,,x,,;");
+    EXPECT_EQ(m.Pins().Text(kGlobalStore), ",,,,,,x,,;");
     host::ModuleInstance& reloaded = Restored(",,,,,,x,,;");
     EXPECT_EQ(ShownItems(reloaded, 3), (std::vector<std::string>{",", ",", "x"}));
 }
@@ -154,13 +154,13 @@ TEST_F(TextArray, ItemsWithASemicolonSurviveTheirOwnStore) {
          {host::EchoMode::Immediate, host::EchoMode::Late, host::EchoMode::Queued, host::EchoMode::None}) {
         SCOPED_TRACE(static_cast<int>(mode));
         host::ModuleInstance& m = Fresh();
-        m.SetEchoMode(mode);
+        m.Gui().SetEchoMode(mode);
         WriteItem(m, 0.0f, "ab;");
-        m.PumpGui();
-        EXPECT_EQ(m.GuiText(kGlobalStore), "ab;,,;");
+        m.Gui().Pump();
+        EXPECT_EQ(m.Pins().Text(kGlobalStore), "ab;,,;");
         WriteItem(m, 1.0f, "x");
-        m.PumpGui();
-        EXPECT_EQ(m.GuiText(kGlobalStore), "ab;,,x,,;");
+        m.Gui().Pump();
+        EXPECT_EQ(m.Pins().Text(kGlobalStore), "ab;,,x,,;");
         EXPECT_EQ(ShownItems(m, 2), (std::vector<std::string>{"ab;", "x"}));
     }
 }
@@ -175,17 +175,17 @@ TEST_F(TextArray, ItemsStayAsWrittenWhenTheStoreWriteIsReportedBack) {
          {host::EchoMode::Immediate, host::EchoMode::Late, host::EchoMode::Queued, host::EchoMode::None}) {
         SCOPED_TRACE(static_cast<int>(mode));
         host::ModuleInstance& m = Fresh();
-        m.SetEchoMode(mode);
+        m.Gui().SetEchoMode(mode);
         WriteItem(m, 3.0f, "x");
-        m.PumpGui();
-        EXPECT_EQ(m.GuiText(kGlobalStore), ",,,,,,x,,;");
+        m.Gui().Pump();
+        EXPECT_EQ(m.Pins().Text(kGlobalStore), ",,,,,,x,,;");
         EXPECT_EQ(ShownItems(m, 4), (std::vector<std::string>{"", "", "", "x"}));
 
         for (int i = 4; i < 14; ++i) WriteItem(m, static_cast<float>(i), long98);
-        m.PumpGui();
+        m.Gui().Pump();
         EXPECT_EQ(Shown(m, 13.0f), long98) << "the cut item stays until the next load";
         EXPECT_EQ(Shown(m, 3.0f), "x");
-        m.SetGuiInt(kMode, 0);
+        m.Gui().SetInt(kMode, 0);
         EXPECT_EQ(Shown(m, 2.0f), "x") << "loaded again: the format's items";
     }
 }
@@ -218,7 +218,7 @@ TEST_F(TextArray, WriteIndexRoundsAndIsLimited) {
         platform::testing::ClearWarningBoxes();
         host::ModuleInstance& m = Fresh();
         WriteItem(m, c.writeIndex, "x");
-        EXPECT_EQ(m.GuiText(kGlobalStore), c.stored);
+        EXPECT_EQ(m.Pins().Text(kGlobalStore), c.stored);
         EXPECT_EQ(platform::testing::WarningBoxes().size(), c.writeIndex > 400.0f ? 1u : 0u);
     }
 }
@@ -238,67 +238,67 @@ TEST_F(TextArray, ReadIndexRoundsAndIsLimited) {
 
 TEST_F(TextArray, ModeSwitchesBetweenTheStores) {
     host::ModuleInstance& m = h.Add(kPlugin);
-    m.SetGuiText(kGlobalStore, "global,,;", false);
-    m.SetGuiText(kPatchStore, "patch,,;", false);
-    m.StartGui(true);
-    EXPECT_EQ(m.GuiText(kOutputOut), "global");
-    m.SetGuiInt(kMode, 1);
-    EXPECT_EQ(m.GuiText(kOutputOut), "patch");
+    m.Gui().SetText(kGlobalStore, "global,,;", false);
+    m.Gui().SetText(kPatchStore, "patch,,;", false);
+    m.Gui().Start(true);
+    EXPECT_EQ(m.Pins().Text(kOutputOut), "global");
+    m.Gui().SetInt(kMode, 1);
+    EXPECT_EQ(m.Pins().Text(kOutputOut), "patch");
     WriteItem(m, 1.0f, "more");
-    EXPECT_EQ(m.GuiText(kPatchStore), "patch,,more,,;");
-    EXPECT_EQ(m.GuiText(kGlobalStore), "global,,;") << "nothing is copied across";
-    m.SetGuiInt(kMode, 0);
+    EXPECT_EQ(m.Pins().Text(kPatchStore), "patch,,more,,;");
+    EXPECT_EQ(m.Pins().Text(kGlobalStore), "global,,;") << "nothing is copied across";
+    m.Gui().SetInt(kMode, 0);
     EXPECT_EQ(ShownItems(m, 1), std::vector<std::string>{"global"});
-    m.SetGuiInt(kMode, 1);
+    m.Gui().SetInt(kMode, 1);
     EXPECT_EQ(ShownItems(m, 2), (std::vector<std::string>{"patch", "more"}));
 }
 
 TEST_F(TextArray, StoreChangesReloadTheItems) {
     host::ModuleInstance& m = Restored("a,,;");
-    m.SetGuiText(kPatchStore, "new,,;");
-    EXPECT_EQ(m.GuiText(kOutputOut), "new");
-    m.SetGuiText(kGlobalStore, "other,,;");
+    m.Gui().SetText(kPatchStore, "new,,;");
+    EXPECT_EQ(m.Pins().Text(kOutputOut), "new");
+    m.Gui().SetText(kGlobalStore, "other,,;");
     EXPECT_EQ(ShownItems(m, 1), std::vector<std::string>{"new"}) << "the store of the mode is read";
 }
 
 TEST_F(TextArray, StoredTextIsCutAtOneThousandCharacters) {
     host::ModuleInstance& m = Fresh();
-    m.SetEchoMode(host::EchoMode::None);
+    m.Gui().SetEchoMode(host::EchoMode::None);
     const std::string item(98, 'w');
     for (int i = 0; i < 10; ++i) WriteItem(m, static_cast<float>(i), item);
     EXPECT_TRUE(platform::testing::WarningBoxes().empty());
-    EXPECT_EQ(m.GuiText(kGlobalStore).size(), 1001u);
+    EXPECT_EQ(m.Pins().Text(kGlobalStore).size(), 1001u);
     WriteItem(m, 10.0f, item);
     ASSERT_EQ(platform::testing::WarningBoxes().size(), 1u);
     EXPECT_EQ(platform::testing::WarningBoxes()[0].caption, kCaption);
     EXPECT_EQ(platform::testing::WarningBoxes()[0].text, kStoreFull);
-    EXPECT_EQ(m.GuiText(kGlobalStore).size(), 1001u) << "the first ten are stored";
+    EXPECT_EQ(m.Pins().Text(kGlobalStore).size(), 1001u) << "the first ten are stored";
     EXPECT_EQ(Shown(m, 10.0f), item) << "the cut item stays until the next load";
-    m.SetGuiInt(kMode, 0);
+    m.Gui().SetInt(kMode, 0);
     EXPECT_EQ(Shown(m, 10.0f), "");
 }
 
 TEST_F(TextArray, ClearEmptiesTheArrayAndTheTextToWrite) {
     host::ModuleInstance& m = Restored("a,,b,,;");
-    m.SetGuiText(kTextToWrite, "pending");
-    m.SetGuiFloat(kReadIndex, 0.0f);
+    m.Gui().SetText(kTextToWrite, "pending");
+    m.Gui().SetFloat(kReadIndex, 0.0f);
     Press(m, kClear);
-    EXPECT_EQ(m.GuiText(kPatchStore), ";");
-    EXPECT_EQ(m.GuiText(kOutputOut), "");
-    EXPECT_EQ(m.GuiText(kTextToWrite), "pending") << "the pin keeps its text";
+    EXPECT_EQ(m.Pins().Text(kPatchStore), ";");
+    EXPECT_EQ(m.Pins().Text(kOutputOut), "");
+    EXPECT_EQ(m.Pins().Text(kTextToWrite), "pending") << "the pin keeps its text";
     Press(m, kWrite);
-    EXPECT_EQ(m.GuiText(kPatchStore), ",,;") << "a Write right after a Clear stores an empty item";
+    EXPECT_EQ(m.Pins().Text(kPatchStore), ",,;") << "a Write right after a Clear stores an empty item";
 }
 
 TEST_F(TextArray, SwitchesActOnReleaseOnly) {
     host::ModuleInstance& m = Fresh();
-    m.SetGuiText(kTextToWrite, "x");
-    m.SetGuiInt(kWrite, 1);
-    EXPECT_EQ(m.GuiText(kGlobalStore), "");
-    m.SetGuiInt(kWrite, 0);
-    EXPECT_EQ(m.GuiText(kGlobalStore), "x,,;");
-    m.SetGuiInt(kClear, 1);
-    EXPECT_EQ(m.GuiText(kGlobalStore), "x,,;");
+    m.Gui().SetText(kTextToWrite, "x");
+    m.Gui().SetInt(kWrite, 1);
+    EXPECT_EQ(m.Pins().Text(kGlobalStore), "");
+    m.Gui().SetInt(kWrite, 0);
+    EXPECT_EQ(m.Pins().Text(kGlobalStore), "x,,;");
+    m.Gui().SetInt(kClear, 1);
+    EXPECT_EQ(m.Pins().Text(kGlobalStore), "x,,;");
 }
 
 // A stored write index is limited at start as a pin change limits it: past
@@ -311,18 +311,18 @@ TEST_F(TextArray, RestoredWriteIndexIsLimited) {
         SCOPED_TRACE(index);
         platform::testing::ClearWarningBoxes();
         host::ModuleInstance& m = Restored("a,,;", index);
-        m.SetGuiText(kTextToWrite, "x");
+        m.Gui().SetText(kTextToWrite, "x");
         Press(m, kWrite);
         ASSERT_EQ(platform::testing::WarningBoxes().size(), 1u);
         EXPECT_EQ(platform::testing::WarningBoxes()[0].text, kStoreFull);
-        EXPECT_EQ(m.GuiText(kPatchStore), at499);
+        EXPECT_EQ(m.Pins().Text(kPatchStore), at499);
     }
     for (float index : {-5.0f, -1e30f}) {
         SCOPED_TRACE(index);
         host::ModuleInstance& m = Restored("a,,b,,;", index);
-        m.SetGuiText(kTextToWrite, "x");
+        m.Gui().SetText(kTextToWrite, "x");
         Press(m, kWrite);
-        EXPECT_EQ(m.GuiText(kPatchStore), "x,,b,,;");
+        EXPECT_EQ(m.Pins().Text(kPatchStore), "x,,b,,;");
     }
 }
 
@@ -333,13 +333,13 @@ TEST_F(TextArray, RestoredWriteIndexIsLimited) {
 TEST_F(TextArray, WriteAtARestoredFarIndexLeavesLaterWritesFree) {
     platform::testing::ClearWarningBoxes();
     host::ModuleInstance& m = Restored("k,,;", 600.0f);
-    m.SetEchoMode(host::EchoMode::None);
-    m.SetGuiText(kTextToWrite, "x");
+    m.Gui().SetEchoMode(host::EchoMode::None);
+    m.Gui().SetText(kTextToWrite, "x");
     Press(m, kWrite);
     WriteItem(m, 3.0f, "b");
     for (const platform::testing::WarningBoxRecord& box : platform::testing::WarningBoxes())
         EXPECT_NE(box.text, kIndexLimit);
-    EXPECT_EQ(m.GuiText(kPatchStore).rfind("k,,,,,,b,,", 0), 0u) << m.GuiText(kPatchStore).substr(0, 20);
+    EXPECT_EQ(m.Pins().Text(kPatchStore).rfind("k,,,,,,b,,", 0), 0u) << m.Pins().Text(kPatchStore).substr(0, 20);
     EXPECT_EQ(Shown(m, 0.0f), "k");
     EXPECT_EQ(Shown(m, 3.0f), "b");
     EXPECT_EQ(Shown(m, 499.0f), "x") << "the far write landed at the highest index";
@@ -357,26 +357,26 @@ TEST_F(TextArray, FullSlotsRefuseEveryWrite) {
     WriteItem(m, 3.0f, "y");
     ASSERT_EQ(platform::testing::WarningBoxes().size(), 1u);
     EXPECT_EQ(platform::testing::WarningBoxes()[0].text, kIndexLimit);
-    EXPECT_TRUE(m.GuiText(kPatchStore) == manyItems) << "the stored text is unchanged";
+    EXPECT_TRUE(m.Pins().Text(kPatchStore) == manyItems) << "the stored text is unchanged";
     EXPECT_EQ(Shown(m, 3.0f), "i");
     EXPECT_EQ(Shown(m, 549.0f), "i") << "the item count is kept";
 
     Press(m, kClear);
     WriteItem(m, 0.0f, "z");
-    EXPECT_EQ(m.GuiText(kPatchStore), "z,,;");
+    EXPECT_EQ(m.Pins().Text(kPatchStore), "z,,;");
 }
 
 TEST_F(TextArray, RestoredIndicesAreTruncated) {
     host::ModuleInstance& m = h.Add(kPlugin);
-    m.SetGuiInt(kMode, 1, false);
-    m.SetGuiText(kPatchStore, "a,,b,,c,,;", false);
-    m.SetGuiFloat(kReadIndex, 1.9f, false);
-    m.SetGuiFloat(kWriteIndex, 2.9f, false);
-    m.SetGuiText(kTextToWrite, "x", false);
-    m.StartGui(true);
-    EXPECT_EQ(m.GuiText(kOutputOut), "b");
+    m.Gui().SetInt(kMode, 1, false);
+    m.Gui().SetText(kPatchStore, "a,,b,,c,,;", false);
+    m.Gui().SetFloat(kReadIndex, 1.9f, false);
+    m.Gui().SetFloat(kWriteIndex, 2.9f, false);
+    m.Gui().SetText(kTextToWrite, "x", false);
+    m.Gui().Start(true);
+    EXPECT_EQ(m.Pins().Text(kOutputOut), "b");
     Press(m, kWrite);
-    EXPECT_EQ(m.GuiText(kPatchStore), "a,,b,,x,,;");
+    EXPECT_EQ(m.Pins().Text(kPatchStore), "a,,b,,x,,;");
 }
 
 }  // namespace

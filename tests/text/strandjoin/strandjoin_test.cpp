@@ -13,12 +13,12 @@ class Strandjoin : public ::testing::Test {
 protected:
     Strandjoin() : module(h.Add("xq_Strandjoin16")) {}
     void SetUp() override {
-        module.StartDsp();
-        module.StartGui(false);
+        module.Dsp().Start();
+        module.Gui().Start(false);
     }
     std::vector<std::string> Pieces() const {
         std::vector<std::string> pieces;
-        for (int i = 0; i < 16; ++i) pieces.push_back(module.GuiText(kFirstPiecePin + i));
+        for (int i = 0; i < 16; ++i) pieces.push_back(module.Pins().Text(kFirstPiecePin + i));
         return pieces;
     }
     static std::vector<std::string> Padded(std::vector<std::string> pieces) {
@@ -39,22 +39,22 @@ TEST_F(Strandjoin, DescriptorAndPins) {
     EXPECT_EQ(d.moduleFlags, 0x200);
     EXPECT_EQ(d.guiFlags, 0x100);
     EXPECT_EQ(d.sdkVersion, 2230);
-    ASSERT_EQ(module.Pins().size(), 18u);
-    EXPECT_EQ(module.Pin(0).label, "16x");
-    EXPECT_EQ(module.Pin(0).flags, 0x404);
-    EXPECT_EQ(module.Pin(1).label, "Seperator");
-    EXPECT_EQ(module.Pin(1).flags, 0x400);
+    ASSERT_EQ(module.Pins().All().size(), 18u);
+    EXPECT_EQ(module.Pins().Info(0).label, "16x");
+    EXPECT_EQ(module.Pins().Info(0).flags, 0x404);
+    EXPECT_EQ(module.Pins().Info(1).label, "Seperator");
+    EXPECT_EQ(module.Pins().Info(1).flags, 0x400);
     for (int i = 2; i < 18; ++i) {
-        EXPECT_EQ(module.Pin(i).label, "Input");
-        EXPECT_EQ(module.Pin(i).direction, DR_OUT);
-        EXPECT_EQ(module.Pin(i).flags, 0x404);
+        EXPECT_EQ(module.Pins().Info(i).label, "Input");
+        EXPECT_EQ(module.Pins().Info(i).direction, DR_OUT);
+        EXPECT_EQ(module.Pins().Info(i).flags, 0x404);
     }
-    for (const host::PinInfo& pin : module.Pins()) {
+    for (const host::PinInfo& pin : module.Pins().All()) {
         EXPECT_EQ(pin.datatype, DT_STRING);
         EXPECT_FALSE(pin.hasInitialText);
         EXPECT_FALSE(pin.hasExtraText);
     }
-    EXPECT_EQ(module.SlotCount(), 0);
+    EXPECT_EQ(module.Pins().SlotCount(), 0);
 
     std::vector<test_support::PinRow> rows = {
         {"16x", DR_INPUT, DT_STRING, nullptr, nullptr, 0x404},
@@ -66,9 +66,9 @@ TEST_F(Strandjoin, DescriptorAndPins) {
 
 TEST_F(Strandjoin, DspObjectOnlySleepsWithEightByteProcessReference) {
     h.Run(64);
-    EXPECT_EQ(module.CountDsp(DSPREQ_SLEEP), 1);
-    EXPECT_TRUE(module.Asleep());
-    auto* info = reinterpret_cast<const int32_t*>(static_cast<intptr_t>(module.DspCommand(DSPCMD_PROCESS_INFO)));
+    EXPECT_EQ(module.Records().CountDsp(DSPREQ_SLEEP), 1);
+    EXPECT_TRUE(module.Dsp().Asleep());
+    auto* info = reinterpret_cast<const int32_t*>(static_cast<intptr_t>(module.Dsp().Command(DSPCMD_PROCESS_INFO)));
     EXPECT_EQ(info[1], 8);
     EXPECT_EQ(info[3], 1002);
 }
@@ -78,17 +78,17 @@ TEST_F(Strandjoin, DspObjectOnlySleepsWithEightByteProcessReference) {
 TEST(StrandjoinStart, ChoosesTheSleepingProcessBeforeSettingUpPins) {
     host::Host h;
     host::ModuleInstance& m = h.Add("xq_Strandjoin16");
-    m.StartDsp();
+    m.Dsp().Start();
     std::vector<int32_t> order;
-    for (const host::Request& r : m.DspRequests())
+    for (const host::Request& r : m.Records().DspRequests())
         if (r.opcode == DSPREQ_PIN_COUNT || r.opcode == DSPREQ_PROCESS_CHANGED) order.push_back(r.opcode);
     EXPECT_EQ(order, (std::vector<int32_t>{DSPREQ_PROCESS_CHANGED, DSPREQ_PIN_COUNT}));
 }
 
 TEST_F(Strandjoin, IdleTicksOffAtStartAndInDestructor) {
-    EXPECT_EQ(module.CountGui(GUIREQ_IDLE_TICKS), 1);
-    EXPECT_FALSE(module.IdleTicksOn());
-    EXPECT_TRUE(module.Idle());
+    EXPECT_EQ(module.Records().CountGui(GUIREQ_IDLE_TICKS), 1);
+    EXPECT_FALSE(module.Gui().IdleTicksOn());
+    EXPECT_TRUE(module.Gui().Idle());
 }
 
 struct SplitCase {
@@ -113,78 +113,78 @@ TEST_F(Strandjoin, SplitsJoinedText) {
         {"a****************", "*", {"a"}},                 // sixteenth separator and what follows dropped
     };
     for (const SplitCase& c : cases) {
-        module.SetGuiText(kSeparatorPin, c.separator);
-        module.SetGuiText(kJoinedPin, c.joined);
+        module.Gui().SetText(kSeparatorPin, c.separator);
+        module.Gui().SetText(kJoinedPin, c.joined);
         EXPECT_EQ(Pieces(), Padded(c.pieces)) << "joined \"" << c.joined << "\" separator \"" << c.separator << "\"";
-        EXPECT_EQ(module.GuiText(kJoinedPin), c.joined);
+        EXPECT_EQ(module.Pins().Text(kJoinedPin), c.joined);
     }
 }
 
 TEST_F(Strandjoin, WritesEveryPieceInOrderOnEverySplit) {
-    module.SetGuiText(kSeparatorPin, "*");
-    const size_t before = module.GuiRequests().size();
-    module.SetGuiText(kJoinedPin, "a*b");
+    module.Gui().SetText(kSeparatorPin, "*");
+    const size_t before = module.Records().GuiRequests().size();
+    module.Gui().SetText(kJoinedPin, "a*b");
     std::vector<int32_t> written;
-    for (size_t i = before; i < module.GuiRequests().size(); ++i)
-        if (module.GuiRequests()[i].opcode == GUIREQ_SET_PIN_TEXT) written.push_back(module.GuiRequests()[i].index);
+    for (size_t i = before; i < module.Records().GuiRequests().size(); ++i)
+        if (module.Records().GuiRequests()[i].opcode == GUIREQ_SET_PIN_TEXT) written.push_back(module.Records().GuiRequests()[i].index);
     std::vector<int32_t> expected;
     for (int i = 0; i < 16; ++i) expected.push_back(kFirstPiecePin + i);
     EXPECT_EQ(written, expected);
 }
 
 TEST_F(Strandjoin, JoinsPiecesWithFifteenSeparators) {
-    module.SetGuiText(kSeparatorPin, "*");
-    module.SetGuiText(kFirstPiecePin, "hello");
-    module.SetGuiText(kFirstPiecePin + 1, "world");
-    module.SetGuiText(kFirstPiecePin + 2, "!!!");
-    EXPECT_EQ(module.GuiText(kJoinedPin), "hello*world*!!!" + std::string(13, '*'));
+    module.Gui().SetText(kSeparatorPin, "*");
+    module.Gui().SetText(kFirstPiecePin, "hello");
+    module.Gui().SetText(kFirstPiecePin + 1, "world");
+    module.Gui().SetText(kFirstPiecePin + 2, "!!!");
+    EXPECT_EQ(module.Pins().Text(kJoinedPin), "hello*world*!!!" + std::string(13, '*'));
 
-    module.SetGuiText(kJoinedPin, module.GuiText(kJoinedPin));  // and back
+    module.Gui().SetText(kJoinedPin, module.Pins().Text(kJoinedPin));  // and back
     EXPECT_EQ(Pieces(), Padded({"hello", "world", "!!!"}));
 
-    module.SetGuiText(kSeparatorPin, "");
-    module.SetGuiText(kFirstPiecePin + 3, "?");
-    EXPECT_EQ(module.GuiText(kJoinedPin), "helloworld!!!?");
+    module.Gui().SetText(kSeparatorPin, "");
+    module.Gui().SetText(kFirstPiecePin + 3, "?");
+    EXPECT_EQ(module.Pins().Text(kJoinedPin), "helloworld!!!?");
 }
 
 TEST_F(Strandjoin, SeparatorChangeAloneWritesNothing) {
-    module.SetGuiText(kJoinedPin, "x");
-    const int32_t writes = module.CountGui(GUIREQ_SET_PIN_TEXT);
-    module.SetGuiText(kSeparatorPin, "--");
-    EXPECT_EQ(module.CountGui(GUIREQ_SET_PIN_TEXT), writes);
+    module.Gui().SetText(kJoinedPin, "x");
+    const int32_t writes = module.Records().CountGui(GUIREQ_SET_PIN_TEXT);
+    module.Gui().SetText(kSeparatorPin, "--");
+    EXPECT_EQ(module.Records().CountGui(GUIREQ_SET_PIN_TEXT), writes);
 }
 
 TEST_F(Strandjoin, PieceHoldingTheSeparatorDoesNotRoundTrip) {
-    module.SetGuiText(kSeparatorPin, "*");
-    module.SetGuiText(kFirstPiecePin, "a*b");
-    const std::string joined = module.GuiText(kJoinedPin);
+    module.Gui().SetText(kSeparatorPin, "*");
+    module.Gui().SetText(kFirstPiecePin, "a*b");
+    const std::string joined = module.Pins().Text(kJoinedPin);
     // A notice of the joined text as the join wrote it is that write
     // reported back: the piece stays as it was edited.
-    module.SetGuiText(kJoinedPin, joined);
-    EXPECT_EQ(module.GuiText(kFirstPiecePin), "a*b");
+    module.Gui().SetText(kJoinedPin, joined);
+    EXPECT_EQ(module.Pins().Text(kFirstPiecePin), "a*b");
     // As a joined text of its own it splits at the separator inside the piece.
-    module.SetGuiText(kJoinedPin, "");
-    module.SetGuiText(kJoinedPin, joined);
-    EXPECT_EQ(module.GuiText(kFirstPiecePin), "a");
-    EXPECT_EQ(module.GuiText(kFirstPiecePin + 1), "b");
+    module.Gui().SetText(kJoinedPin, "");
+    module.Gui().SetText(kJoinedPin, joined);
+    EXPECT_EQ(module.Pins().Text(kFirstPiecePin), "a");
+    EXPECT_EQ(module.Pins().Text(kFirstPiecePin + 1), "b");
 }
 
 TEST(StrandjoinEcho, SplitLeavesJoinedTextUntouchedUnderEveryEchoMode) {
     for (host::EchoMode mode : {host::EchoMode::Immediate, host::EchoMode::Queued, host::EchoMode::None}) {
         host::Host h;
         host::ModuleInstance& module = h.Add("xq_Strandjoin16");
-        module.SetEchoMode(mode);
-        module.StartDsp();
-        module.StartGui(false);
-        module.SetGuiText(kSeparatorPin, "*");
-        module.SetGuiText(kJoinedPin, "hello*world*!!!");
-        module.PumpGui();
-        EXPECT_EQ(module.GuiText(kJoinedPin), "hello*world*!!!") << static_cast<int>(mode);
-        EXPECT_EQ(module.GuiText(kFirstPiecePin + 1), "world");
+        module.Gui().SetEchoMode(mode);
+        module.Dsp().Start();
+        module.Gui().Start(false);
+        module.Gui().SetText(kSeparatorPin, "*");
+        module.Gui().SetText(kJoinedPin, "hello*world*!!!");
+        module.Gui().Pump();
+        EXPECT_EQ(module.Pins().Text(kJoinedPin), "hello*world*!!!") << static_cast<int>(mode);
+        EXPECT_EQ(module.Pins().Text(kFirstPiecePin + 1), "world");
         // A real edit after the echoes still joins.
-        module.SetGuiText(kFirstPiecePin + 1, "there");
-        module.PumpGui();
-        EXPECT_EQ(module.GuiText(kJoinedPin), "hello*there*!!!" + std::string(13, '*')) << static_cast<int>(mode);
+        module.Gui().SetText(kFirstPiecePin + 1, "there");
+        module.Gui().Pump();
+        EXPECT_EQ(module.Pins().Text(kJoinedPin), "hello*there*!!!" + std::string(13, '*')) << static_cast<int>(mode);
     }
 }
 

@@ -90,14 +90,14 @@ TEST(ZtModules, GuiPinsOnlyAndTheDspObjectSleeps) {
         SCOPED_TRACE(c.plugin);
         host::Host h;
         host::ModuleInstance& m = h.Add(c.plugin);
-        ASSERT_EQ(m.Pins().size(), c.pins.size());
+        ASSERT_EQ(m.Pins().All().size(), c.pins.size());
         EXPECT_TRUE(test_support::PinsMatch(m, c.pins));
-        for (const host::PinInfo& pin : m.Pins()) EXPECT_EQ(pin.slot, -1) << pin.index;
-        m.StartDsp();
+        for (const host::PinInfo& pin : m.Pins().All()) EXPECT_EQ(pin.slot, -1) << pin.index;
+        m.Dsp().Start();
         h.Run(256);
-        EXPECT_TRUE(m.Asleep());
-        EXPECT_EQ(m.CountDsp(DSPREQ_SLEEP), 1);
-        EXPECT_TRUE(m.Statuses().empty());
+        EXPECT_TRUE(m.Dsp().Asleep());
+        EXPECT_EQ(m.Records().CountDsp(DSPREQ_SLEEP), 1);
+        EXPECT_TRUE(m.Records().Statuses().empty());
     }
 }
 
@@ -108,9 +108,9 @@ TEST(ZtModules, StartSetsUpPinsBeforeChoosingTheSleepingProcess) {
         SCOPED_TRACE(c.plugin);
         host::Host h;
         host::ModuleInstance& m = h.Add(c.plugin);
-        m.StartDsp();
+        m.Dsp().Start();
         std::vector<int32_t> order;
-        for (const host::Request& r : m.DspRequests())
+        for (const host::Request& r : m.Records().DspRequests())
             if (r.opcode == DSPREQ_PIN_COUNT || r.opcode == DSPREQ_PROCESS_CHANGED) order.push_back(r.opcode);
         EXPECT_EQ(order, (std::vector<int32_t>{DSPREQ_PIN_COUNT, DSPREQ_PROCESS_CHANGED}));
     }

@@ -76,10 +76,10 @@ TEST(DisplayDescription, DescriptorAndPinTable) {
         {33, "Shading X%", DT_INT32, kNone, kNone, 0x400},
         {34, "Shading Y%", DT_INT32, kNone, kNone, 0x400},
     };
-    ASSERT_EQ(m.Pins().size(), sizeof rows / sizeof rows[0]);
+    ASSERT_EQ(m.Pins().All().size(), sizeof rows / sizeof rows[0]);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.index);
-        const host::PinInfo& pin = m.Pin(row.index);
+        const host::PinInfo& pin = m.Pins().Info(row.index);
         EXPECT_EQ(pin.label, row.label);
         EXPECT_EQ(pin.datatype, row.datatype);
         EXPECT_EQ(pin.direction, DR_INPUT);

@@ -46,7 +46,7 @@ struct DspSide : testing::Test {
 
 TEST_F(DspSide, StartLoadsOnceAndOnlyNewSettingsLoadAgain) {
     const std::string path = folder.Write("a.wav", kShortFile);
-    display.module.SetInput(display::kNormalise, 3, PS_STATIC);
+    display.module.Dsp().SetInput(display::kNormalise, 3, PS_STATIC);
     display.Start(path);
     display.Settle();
     const auto loads = display.Messages(display::kLoadRequest);
@@ -64,25 +64,25 @@ TEST_F(DspSide, StartLoadsOnceAndOnlyNewSettingsLoadAgain) {
     EXPECT_EQ(request.info, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(display.Block("QVsmWvINFO %x", 12).data())));
     EXPECT_EQ(display.Results(), std::vector<int32_t>{0});
     ASSERT_EQ(display.Messages(display::kDisplayUpdate).size(), 1u);
-    EXPECT_TRUE(display.module.Asleep());
+    EXPECT_TRUE(display.module.Dsp().Asleep());
 
     // The same three settings again: nothing.
-    display.module.ClearRecords();
-    display.module.SetInput(display::kStereoMode, 1);
-    display.module.SetInput(display::kNormalise, 3);
-    display.module.SetInput(display::kLofi, 1);
+    display.module.Records().Clear();
+    display.module.Dsp().SetInput(display::kStereoMode, 1);
+    display.module.Dsp().SetInput(display::kNormalise, 3);
+    display.module.Dsp().SetInput(display::kLofi, 1);
     display.Settle();
     EXPECT_TRUE(display.Messages(display::kLoadRequest).empty());
     EXPECT_TRUE(display.Messages(display::kDisplayUpdate).empty());
-    EXPECT_TRUE(display.module.Asleep());
+    EXPECT_TRUE(display.module.Dsp().Asleep());
 
     // "Update Rate (Hz)" changes nothing; "Invert" and "Reverse" only the view bits.
-    display.module.SetInput(display::kUpdateRate, 50);
+    display.module.Dsp().SetInput(display::kUpdateRate, 50);
     display.Settle();
     EXPECT_TRUE(display.Messages(display::kDisplayUpdate).empty());
-    display.module.SetInput(display::kInvert, 1);
+    display.module.Dsp().SetInput(display::kInvert, 1);
     display.Settle();
-    display.module.SetInput(display::kReverse, 1);
+    display.module.Dsp().SetInput(display::kReverse, 1);
     display.Settle();
     EXPECT_TRUE(display.Messages(display::kLoadRequest).empty());
     const auto updates = display.Messages(display::kDisplayUpdate);
@@ -105,7 +105,7 @@ TEST_F(DspSide, AFailedLoadIsAnsweredAndDescribedAsNothing) {
     EXPECT_EQ(update.data_start, 0xFFFFFFFFu);
     EXPECT_EQ(update.data_end, 0xFFFFFFFFu);
     EXPECT_EQ(update.info, 0u);
-    EXPECT_TRUE(display.module.Asleep());
+    EXPECT_TRUE(display.module.Dsp().Asleep());
 }
 
 // Pin 2 unconnected: the name comes from the server's name table at "Sample # (Option 1)".
@@ -113,8 +113,8 @@ struct ThroughTheLink : DspSide {
     void SetUp() override {
         path = folder.Write("slot.wav", kShortFile);
         server.SetName(3, path);
-        display.module.SetConnected(display::kFileName, false);
-        display.module.SetInput(display::kSampleNumber, 3, PS_STATIC);
+        display.module.Dsp().SetConnected(display::kFileName, false);
+        display.module.Dsp().SetInput(display::kSampleNumber, 3, PS_STATIC);
         display.Start();
         display.Settle();
     }
@@ -124,7 +124,7 @@ struct ThroughTheLink : DspSide {
 
 TEST_F(ThroughTheLink, NoTableNoLoad) {
     EXPECT_TRUE(display.Messages(display::kLoadRequest).empty());
-    EXPECT_TRUE(display.module.Asleep());
+    EXPECT_TRUE(display.module.Dsp().Asleep());
 }
 
 TEST_F(ThroughTheLink, TheNameTableEntryIsLoadedAgainOnlyForANewSerial) {
@@ -135,12 +135,12 @@ TEST_F(ThroughTheLink, TheNameTableEntryIsLoadedAgainOnlyForANewSerial) {
     EXPECT_STREQ(PathOf(loads[0]), path.c_str());
     EXPECT_EQ(display.Results(), std::vector<int32_t>{0});
 
-    display.module.ClearRecords();
+    display.module.Records().Clear();
     server.Announce();  // same bits, same serial
     display.Settle();
-    display.module.SetInput(display::kSampleNumber, 300);  // out of range, then back
+    display.module.Dsp().SetInput(display::kSampleNumber, 300);  // out of range, then back
     display.Settle();
-    display.module.SetInput(display::kSampleNumber, 3);
+    display.module.Dsp().SetInput(display::kSampleNumber, 3);
     display.Settle();
     EXPECT_TRUE(display.Messages(display::kLoadRequest).empty());
 
@@ -157,7 +157,7 @@ TEST_F(ThroughTheLink, ANewTableDropsTheOldRecord) {
     auto first = std::make_unique<host::SampleServer>();
     first->Connect(display.module, display::kLink);
     display.Settle();
-    display.module.SetInput(display::kSampleNumber, 300);
+    display.module.Dsp().SetInput(display::kSampleNumber, 300);
     display.Settle();
     host::SampleServer second;
     const std::string other = folder.Write("other.wav", kShortFile);
@@ -165,11 +165,11 @@ TEST_F(ThroughTheLink, ANewTableDropsTheOldRecord) {
     second.Connect(display.module, display::kLink);
     display.Settle();
     first.reset();
-    display.module.ClearRecords();
+    display.module.Records().Clear();
     second.Announce();
     display.Settle();
     EXPECT_TRUE(display.Messages(display::kLoadRequest).empty());
-    display.module.SetInput(display::kSampleNumber, 4);
+    display.module.Dsp().SetInput(display::kSampleNumber, 4);
     display.Settle();
     const auto loads = display.Messages(display::kLoadRequest);
     ASSERT_EQ(loads.size(), 1u);
@@ -196,7 +196,7 @@ TEST(DisplayLock, AnUnansweredRequestHoldsTheLockForTwentySeconds) {
     host::Host h(44100.0f, kRateBlock);
     wav::TempFolder folder;
     Display silent(h);
-    silent.module.StartDsp();  // no GUI object: nobody answers
+    silent.module.Dsp().Start();  // no GUI object: nobody answers
     h.Run(kRateBlock);
     ASSERT_EQ(silent.Messages(display::kLoadRequest).size(), 1u);
 
@@ -205,7 +205,7 @@ TEST(DisplayLock, AnUnansweredRequestHoldsTheLockForTwentySeconds) {
     for (int32_t block = 1; block < 1000; ++block) h.Run(kRateBlock);
     EXPECT_EQ(silent.Messages(display::kLoadRequest).size(), 1u);
     EXPECT_TRUE(waiting.Messages(display::kLoadRequest).empty());
-    EXPECT_FALSE(waiting.module.Asleep());  // it goes on trying
+    EXPECT_FALSE(waiting.module.Dsp().Asleep());  // it goes on trying
 
     // The timeout frees the lock; the other display takes it first, then the silent one posts again.
     for (int32_t block = 0; block < 4; ++block) h.Run(kRateBlock);
@@ -221,7 +221,7 @@ TEST(DisplayLock, ADisplayDeletedWhileWaitingFreesTheLock) {
     host::Host h(44100.0f, display::kBlock);
     wav::TempFolder folder;
     Display silent(h);
-    silent.module.StartDsp();  // no GUI object: nobody answers
+    silent.module.Dsp().Start();  // no GUI object: nobody answers
     h.Run(display::kBlock);
     ASSERT_EQ(silent.Messages(display::kLoadRequest).size(), 1u);
 
@@ -229,20 +229,20 @@ TEST(DisplayLock, ADisplayDeletedWhileWaitingFreesTheLock) {
     bystander.Start(folder.Write("a.wav", kShortFile));
     bystander.Settle();
     EXPECT_TRUE(bystander.Messages(display::kLoadRequest).empty());
-    bystander.module.ShutdownDsp();  // never took the lock
+    bystander.module.Dsp().Shutdown();  // never took the lock
 
     Display second(h);
     second.Start(folder.Write("b.wav", kShortFile));
     second.Settle();
     EXPECT_TRUE(second.Messages(display::kLoadRequest).empty());
 
-    silent.module.ShutdownDsp();
+    silent.module.Dsp().Shutdown();
     second.Settle();
     EXPECT_EQ(second.Messages(display::kLoadRequest).size(), 1u);
     EXPECT_EQ(second.Results(), std::vector<int32_t>{0});
     EXPECT_EQ(second.InfoBlock().frames, 4);
     EXPECT_EQ(second.Messages(display::kDisplayUpdate).size(), 1u);
-    EXPECT_TRUE(second.module.Asleep());
+    EXPECT_TRUE(second.module.Dsp().Asleep());
 }
 
 TEST_F(DspSide, ARestartWithTheSameTagKeepsTheLoadedSample) {
@@ -252,10 +252,10 @@ TEST_F(DspSide, ARestartWithTheSameTagKeepsTheLoadedSample) {
     ASSERT_EQ(display.Results(), std::vector<int32_t>{0});
     EXPECT_EQ(display.Owners(), 0xFFFFFFFFu);
 
-    display.module.RecreateDsp();
+    display.module.Dsp().Recreate();
     EXPECT_EQ(display.Owners(), 0x0000FFFFu);
-    display.module.ClearRecords();
-    display.module.StartDsp(false);
+    display.module.Records().Clear();
+    display.module.Dsp().Start(false);
     display.Settle();
     EXPECT_EQ(display.Owners(), 0xFFFFFFFFu);
     EXPECT_TRUE(display.Messages(display::kLoadRequest).empty());
@@ -272,15 +272,15 @@ TEST_F(DspSide, TheLastObjectOfAnInstanceFreesTheSample) {
     display.Start(folder.Write("d.wav", kShortFile));
     display.Settle();
     ASSERT_NE(display.Buffer(), 0u);
-    display.module.ShutdownGui();
+    display.module.Gui().Shutdown();
     EXPECT_NE(display.Buffer(), 0u);  // the DSP object still uses it
-    display.module.CreateGui();
-    display.module.StartGui(false);
-    display.module.SetInput(display::kLofi, 2);
+    display.module.Gui().Create();
+    display.module.Gui().Start(false);
+    display.module.Dsp().SetInput(display::kLofi, 2);
     display.Settle();
     ASSERT_NE(display.Buffer(), 0u);
-    display.module.ShutdownDsp();
-    display.module.ShutdownGui();
+    display.module.Dsp().Shutdown();
+    display.module.Gui().Shutdown();
     EXPECT_EQ(display.Buffer(), 0u);
     EXPECT_EQ(display.InfoBlock().serial, -1);
     EXPECT_EQ(display.Owners(), 0u);

@@ -42,14 +42,14 @@ public:
     explicit Display(host::Host& h) : host(h), module(h.Add("QV_Lumetrace2_GUI")) {}
     ~Display() {
         // The DSP object first, so that the GUI object frees the sample buffer.
-        module.ShutdownDsp();
-        module.ShutdownGui();
+        module.Dsp().Shutdown();
+        module.Gui().Shutdown();
     }
 
     void Start(const std::string& path = "") {
-        module.SetInputText(kFileName, path, PS_STATIC);
-        module.StartGui(false);
-        module.StartDsp();
+        module.Dsp().SetInputText(kFileName, path, PS_STATIC);
+        module.Gui().Start(false);
+        module.Dsp().Start();
     }
     // Two blocks: the load request and its answer, then the display pass.
     void Settle() {
@@ -58,13 +58,13 @@ public:
         host.Run(kBlock);
     }
     void Load(const std::string& path) {
-        module.SetInputText(kFileName, path);
+        module.Dsp().SetInputText(kFileName, path);
         Settle();
     }
 
     std::string Name(const char* format) const {
         char name[32];
-        std::snprintf(name, sizeof name, format, static_cast<unsigned>(module.InstanceTag()));
+        std::snprintf(name, sizeof name, format, static_cast<unsigned>(module.Dsp().InstanceTag()));
         return name;
     }
     std::vector<uint32_t>& Block(const char* format, int32_t words) const { return host.SharedBlock(Name(format), words); }
@@ -82,17 +82,17 @@ public:
         return std::vector<int16_t>(data, data + count);
     }
 
-    // DSP-to-GUI messages of one kind sent since the last ClearRecords.
+    // DSP-to-GUI messages of one kind sent since the last Records().Clear().
     std::vector<host::Request> Messages(int32_t index) const {
         std::vector<host::Request> found;
-        for (const host::Request& r : module.DspRequests())
+        for (const host::Request& r : module.Records().DspRequests())
             if (r.opcode == DSPREQ_SEND_TO_GUI && r.index == index) found.push_back(r);
         return found;
     }
     // Load results the GUI object sent.
     std::vector<int32_t> Results() const {
         std::vector<int32_t> found;
-        for (const host::Request& r : module.GuiRequests())
+        for (const host::Request& r : module.Records().GuiRequests())
             if (r.opcode == GUIREQ_SEND_TO_DSP) found.push_back(r.value);
         return found;
     }

@@ -18,13 +18,13 @@ struct Loader : testing::Test {
     // Starts with the file and the given settings, and loads it.
     display::Info Load(const std::string& bytes, int16_t stereoMode = 1, int16_t lofi = 1, int16_t normalise = 0) {
         const std::string path = folder.Write("test.wav", bytes);
-        display.module.SetInputText(display::kFileName, path, PS_STATIC);
-        display.module.SetInput(display::kStereoMode, stereoMode, PS_STATIC);
-        display.module.SetInput(display::kLofi, lofi, PS_STATIC);
-        display.module.SetInput(display::kNormalise, normalise, PS_STATIC);
-        if (!display.module.Started()) {
-            display.module.StartGui(false);
-            display.module.StartDsp();
+        display.module.Dsp().SetInputText(display::kFileName, path, PS_STATIC);
+        display.module.Dsp().SetInput(display::kStereoMode, stereoMode, PS_STATIC);
+        display.module.Dsp().SetInput(display::kLofi, lofi, PS_STATIC);
+        display.module.Dsp().SetInput(display::kNormalise, normalise, PS_STATIC);
+        if (!display.module.Dsp().Started()) {
+            display.module.Gui().Start(false);
+            display.module.Dsp().Start();
         }
         display.Settle();
         return display.InfoBlock();
@@ -88,7 +88,7 @@ TEST_F(Loader, OddChunksLoadWithOrWithoutTheirPadByte) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        display.module.ClearRecords();
+        display.module.Records().Clear();
         const std::string file = wav::File(c.chunks);
         // LoFi 2 and then 1: each a new setting, so each loads.
         EXPECT_EQ(Load(file, 1, 2).frames, static_cast<int32_t>(c.expected.size() / 2));
@@ -145,7 +145,7 @@ TEST_F(Loader, FormatsAndLofiAverages) {
         ASSERT_TRUE(Loaded());
         EXPECT_EQ(info.frames, c.frames);
         EXPECT_EQ(display.Samples(static_cast<int32_t>(c.expected.size())), c.expected);
-        display.module.ClearRecords();
+        display.module.Records().Clear();
     }
 }
 
@@ -162,7 +162,7 @@ TEST_F(Loader, NormaliseScalesThePeakToTheChosenLevel) {
     ASSERT_TRUE(Loaded());
     // x 32766 / 16384 = 1.9998779296875, rounded
     EXPECT_EQ(display.Samples(4), (std::vector<int16_t>{32766, -16383, 6, 0}));
-    display.module.SetInput(display::kNormalise, 2);  // -6 dB
+    display.module.Dsp().SetInput(display::kNormalise, 2);  // -6 dB
     display.Settle();
     EXPECT_EQ(display.Samples(4), (std::vector<int16_t>{16383, -8192, 3, 0}));
 }
@@ -182,7 +182,7 @@ TEST_F(Loader, SilenceIsLeftAsItIsWhenNormalised) {
 TEST_F(Loader, EverySuccessfulLoadGetsTheNextSerial) {
     const std::string file = wav::Simple(Format{1, 1, 44100, 16}, wav::Pcm16({1, 2}));
     const int32_t first = Load(file).serial;
-    display.module.SetInput(display::kLofi, 2);
+    display.module.Dsp().SetInput(display::kLofi, 2);
     display.Settle();
     EXPECT_EQ(display.InfoBlock().serial, first + 1);
     EXPECT_EQ(display.Results(), (std::vector<int32_t>{0, 0}));
@@ -199,8 +199,8 @@ TEST_F(Loader, DataPastTheEndOfTheFileLoadsWhatThereIs) {
         ASSERT_TRUE(Loaded());
         EXPECT_EQ(info.frames, 3);
         EXPECT_EQ(display.Samples(4), (std::vector<int16_t>{5, 6, 7, 1}));  // the odd byte averaged with zeros
-        display.module.ClearRecords();
-        display.module.SetInput(display::kLofi, declared == 100 ? 2 : 1);  // a new load each round
+        display.module.Records().Clear();
+        display.module.Dsp().SetInput(display::kLofi, declared == 100 ? 2 : 1);  // a new load each round
     }
 }
 
@@ -233,8 +233,8 @@ TEST_F(Loader, OddDataSizesStayInsideTheirBuffers) {
         {"pcm32", {1, 1, 44100, 32}, [] { return wav::Pcm32({1000 << 16}); }},
         {"float", {3, 1, 44100, 32}, [] { return wav::Float32({1000.0f / 32767.0f}); }},
     };
-    display.module.SetGuiFloat(display::kSizePercent, 100.0f);
-    display.module.SetGuiInt(display::kDisplayActive, 1);
+    display.module.Gui().SetFloat(display::kSizePercent, 100.0f);
+    display.module.Gui().SetInt(display::kDisplayActive, 1);
     host::DrawTarget target(200, 100);
     int32_t round = 0;
     for (const Kind& kind : kinds) {
@@ -259,7 +259,7 @@ TEST_F(Loader, OddDataSizesStayInsideTheirBuffers) {
                         SCOPED_TRACE(std::string(kind.what) + " channels " + std::to_string(channels) + " stereo " +
                                      std::to_string(stereoMode) + " lofi " + std::to_string(lofi) + " size " +
                                      std::to_string(size));
-                        display.module.ClearRecords();
+                        display.module.Records().Clear();
                         const display::Info info = Load(file, stereoMode, lofi);
                         ASSERT_FALSE(display.Results().empty());
                         const uint32_t perChannel = size / bytes / lofi;
@@ -283,8 +283,8 @@ TEST_F(Loader, OddDataSizesStayInsideTheirBuffers) {
                             }
                         }
                         for (const int32_t waveMode : {0, 1}) {
-                            display.module.SetGuiInt(display::kWaveMode, waveMode);
-                            display.module.Draw(target.Dc());
+                            display.module.Gui().SetInt(display::kWaveMode, waveMode);
+                            display.module.Gui().Draw(target.Dc());
                         }
                     }
                 }
@@ -330,9 +330,9 @@ TEST_F(Loader, FilesThatDoNotLoad) {
         EXPECT_EQ(info.serial, -1);
         EXPECT_EQ(display.Buffer(), 0u);  // the previous sample went too
         lofi = lofi == 1 ? 2 : 1;
-        display.module.ClearRecords();
+        display.module.Records().Clear();
     }
-    display.module.SetInputText(display::kFileName, folder.PathOf("missing.wav"));
+    display.module.Dsp().SetInputText(display::kFileName, folder.PathOf("missing.wav"));
     display.Settle();
     EXPECT_EQ(display.Results().back(), -1);
 }

@@ -30,7 +30,7 @@ struct Paint : testing::Test {
     Paint() : display(h) {}
 
     void StartWith(const std::string& file, int16_t stereoMode = 1) {
-        display.module.SetInput(display::kStereoMode, stereoMode, PS_STATIC);
+        display.module.Dsp().SetInput(display::kStereoMode, stereoMode, PS_STATIC);
         display.Start(folder.Write("paint.wav", file));
         Gui(display::kSizePercent, 100.0f);
         Gui(display::kDisplayActive, 1);
@@ -47,8 +47,8 @@ struct Paint : testing::Test {
         ASSERT_EQ(display.Results(), std::vector<int32_t>{0});
     }
     void StartMono(const std::vector<int16_t>& samples) { StartWith(wav::Simple(Format{}, wav::Pcm16(samples))); }
-    void Gui(int32_t pin, int32_t value) { display.module.SetGuiInt(pin, value); }
-    void Gui(int32_t pin, float value) { display.module.SetGuiFloat(pin, value); }
+    void Gui(int32_t pin, int32_t value) { display.module.Gui().SetInt(pin, value); }
+    void Gui(int32_t pin, float value) { display.module.Gui().SetFloat(pin, value); }
 
     host::Host h{44100.0f, display::kBlock};
     wav::TempFolder folder;
@@ -58,40 +58,40 @@ struct Paint : testing::Test {
 TEST_F(Paint, PercentPinsAreKeptWithinTheirRange) {
     StartMono(Ramp());
     Gui(display::kStartPercent, -5.0f);
-    EXPECT_EQ(display.module.GuiFloat(display::kStartPercent), 0.0f);
+    EXPECT_EQ(display.module.Pins().Float(display::kStartPercent), 0.0f);
     Gui(display::kStartPercent, 150.0f);
-    EXPECT_EQ(display.module.GuiFloat(display::kStartPercent), 100.0f);
+    EXPECT_EQ(display.module.Pins().Float(display::kStartPercent), 100.0f);
 }
 
 TEST_F(Paint, ShadingPercentagesBothZeroAtStartBecomeAHundred) {
-    display.module.StartGui(false);
-    EXPECT_EQ(display.module.GuiInt(display::kShadingX), 100);
-    EXPECT_EQ(display.module.GuiInt(display::kShadingY), 100);
+    display.module.Gui().Start(false);
+    EXPECT_EQ(display.module.Pins().Int(display::kShadingX), 100);
+    EXPECT_EQ(display.module.Pins().Int(display::kShadingY), 100);
 }
 
 TEST_F(Paint, PeakModeSetsDisplayModeBackToSolid) {
     StartMono(Ramp());
     Gui(display::kDisplayMode, 2);
-    EXPECT_EQ(display.module.GuiInt(display::kDisplayMode), 2);
+    EXPECT_EQ(display.module.Pins().Int(display::kDisplayMode), 2);
     Gui(display::kWaveMode, 1);
-    EXPECT_EQ(display.module.GuiInt(display::kDisplayMode), 0);
+    EXPECT_EQ(display.module.Pins().Int(display::kDisplayMode), 0);
     Gui(display::kDisplayMode, 2);  // "Line 2" under Peak
-    EXPECT_EQ(display.module.GuiInt(display::kDisplayMode), 0);
+    EXPECT_EQ(display.module.Pins().Int(display::kDisplayMode), 0);
 }
 
 TEST_F(Paint, RedrawRequestsAreCoalescedUntilThePaint) {
     StartMono(Ramp());
     host::DrawTarget target(200, 100);
-    display.module.Draw(target.Dc());
-    display.module.ResetRedrawRequests();
-    display.module.SetInput(display::kInvert, 1);  // a display update
+    display.module.Gui().Draw(target.Dc());
+    display.module.Gui().ResetRedrawRequests();
+    display.module.Dsp().SetInput(display::kInvert, 1);  // a display update
     display.Settle();
     Gui(display::kFxMode, 1);
     Gui(display::kFxMode, 0);
-    EXPECT_EQ(display.module.RedrawRequests(), 1);
-    display.module.Draw(target.Dc());
+    EXPECT_EQ(display.module.Gui().RedrawRequests(), 1);
+    display.module.Gui().Draw(target.Dc());
     Gui(display::kFxMode, 1);
-    EXPECT_EQ(display.module.RedrawRequests(), 2);
+    EXPECT_EQ(display.module.Gui().RedrawRequests(), 2);
 }
 
 #if !defined(_WIN32)
@@ -110,10 +110,10 @@ struct PaintRecording : Paint {
     // One paint of a panel of the given size; the calls it made.
     void Draw(int32_t width = 200, int32_t height = 100) {
         host::DrawTarget target(width, height);
-        display.module.DrawArea() = SEDrawArea{width, height};
+        display.module.Gui().DrawArea() = SEDrawArea{width, height};
         const int32_t live = rec::LiveObjects();
         rec::ClearCalls();
-        display.module.Draw(target.Dc());
+        display.module.Gui().Draw(target.Dc());
         EXPECT_EQ(rec::LiveObjects(), live);  // every object made was deleted
     }
     static std::vector<POINT> PolygonPoints(size_t which = 0) { return rec::CallsNamed("Polygon").at(which).points; }
@@ -180,8 +180,8 @@ TEST_F(PaintRecording, InvertAndReverseMirrorTheOutlineAndTheLoop) {
     ASSERT_EQ(fills.size(), 2u);
     EXPECT_EQ(fills[1].ints, (std::vector<int64_t>{20, 0, 61, 101}));
 
-    display.module.SetInput(display::kInvert, 1);
-    display.module.SetInput(display::kReverse, 1);
+    display.module.Dsp().SetInput(display::kInvert, 1);
+    display.module.Dsp().SetInput(display::kReverse, 1);
     display.Settle();
     Draw();
     fills = rec::CallsNamed("FillRect");
@@ -220,7 +220,7 @@ TEST_F(PaintRecording, CorrectedPinsAreDrawnWithoutTheirReports) {
     std::vector<int16_t> samples(1000);
     for (int32_t i = 0; i < 1000; ++i) samples[i] = static_cast<int16_t>(i * 30);
     StartMono(samples);
-    display.module.SetEchoMode(host::EchoMode::None);
+    display.module.Gui().SetEchoMode(host::EchoMode::None);
     Gui(display::kSizePercent, 20.0f);
     Gui(display::kStartPercent, 150.0f);  // held at 100: the last 20 %
     Gui(display::kDisplayMode, 2);
@@ -337,7 +337,7 @@ TEST_F(PaintRecording, OnlyTheBackgroundWithoutASampleToShow) {
     EXPECT_TRUE(rec::CallsNamed("MoveToEx").empty());
 
     Gui(display::kDisplayActive, 1);
-    display.module.SetInputText(display::kFileName, folder.PathOf("missing.wav"));
+    display.module.Dsp().SetInputText(display::kFileName, folder.PathOf("missing.wav"));
     display.Settle();
     Draw();
     EXPECT_EQ(rec::CallsNamed("FillRect").size(), 1u);
@@ -350,8 +350,8 @@ TEST_F(PaintRecording, OnlyTheBackgroundWithoutASampleToShow) {
 struct PaintPixels : Paint {
     uint32_t DrawAndRead(int32_t x, int32_t y) {
         host::DrawTarget target(200, 100, 0x000000);
-        display.module.DrawArea() = SEDrawArea{200, 100};
-        display.module.Draw(target.Dc());
+        display.module.Gui().DrawArea() = SEDrawArea{200, 100};
+        display.module.Gui().Draw(target.Dc());
         return target.Pixel(x, y);
     }
 };
