@@ -8,29 +8,12 @@
 #include <vector>
 
 #include "host.h"
+#include "modules/modulation/tallyrun/tallyrun16_pins.h"
 #include "support/pin_rows.h"
 
 namespace {
 
-enum Slot : int32_t {
-    kPulseIn = 0,
-    kStart = 1,
-    kEnd = 2,
-    kStep = 3,
-    kMode = 4,
-    kResetTo = 5,
-    kIndexOut = 6,
-    kActive = 7,
-    kRandomSeed = 8,
-    kHumanise = 9,
-    kDelay = 10,
-    kGrooveMode = 11,
-    kGrooveWrap = 12,
-    kGrooveDepth = 13,
-    kTempo = 14,
-    kFirstShift = 15,
-    kTransportReset = 31,
-};
+using namespace tallyrun;  // pin indices, which are the slot numbers too
 
 enum Mode { kForward, kBack, kFwdBack, kBackFwd, kRandom, kFwdBack2, kBackFwd2 };
 constexpr int kGrooveOff = -1, kGrooveSequence = 0, kGrooveClock = 1;
