@@ -82,8 +82,7 @@ void Module::ProcessInactive(int32_t offset, int32_t frames) {
     if (PeriodicRefreshRuns()) {
         RefreshDisplayWhileInactive();
     } else {
-        m_sleepCountdown -= frames;
-        if (m_sleepCountdown <= 0) HostRequest(DSPREQ_SLEEP, 0, 0, nullptr, 0.0f);
+        if (m_sleepCountdown.Tick(frames)) SleepProcess();
     }
     for (int32_t i = 0; i < frames; ++i) m_out[offset + i] = 0.0f;
     m_lastOutput = 0.0f;
@@ -105,8 +104,7 @@ void Module::ReportStatus(int32_t status) {
 
 void Module::CountTowardsSleep(int32_t frames) {
     if (m_gateStreaming || PeriodicRefreshRuns()) return;
-    m_sleepCountdown -= frames;
-    if (m_sleepCountdown <= 0) HostRequest(DSPREQ_SLEEP, 0, 0, nullptr, 0.0f);
+    if (m_sleepCountdown.Tick(frames)) SleepProcess();
 }
 
 void Module::Hold(int32_t offset, int32_t frames) {
