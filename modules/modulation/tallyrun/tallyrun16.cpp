@@ -4,10 +4,10 @@
 // humanise amount and a groove shift, so nothing runs between edges.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "float_to_int.h"
+#include "se_gate_sample.h"
 #include "se_plugin.h"
 #include "se_sleep_countdown.h"
 #include "tally_range.h"
@@ -36,19 +36,13 @@ constexpr int16_t kMaxStep = 31;
 // never taken for past ones.
 constexpr int64_t kLatestReport = std::numeric_limits<int32_t>::max();
 
-bool IsHigh(float sample) {
-    int32_t bits;
-    std::memcpy(&bits, &sample, sizeof bits);
-    return bits > 0;  // sign clear and not zero: -0.0 is low
-}
-
 // The first rising edge at or after sample i, or frames when none: past the
 // high run the previous sample was in, the first high sample. Two tight
 // scans; the edge itself is handled by the caller.
 int32_t NextRisingEdge(const float* pulse, int32_t i, int32_t frames, bool previousHigh) {
     if (previousHigh)
-        while (i < frames && IsHigh(pulse[i])) ++i;
-    while (i < frames && !IsHigh(pulse[i])) ++i;
+        while (i < frames && SEGateSampleHigh(pulse[i])) ++i;
+    while (i < frames && !SEGateSampleHigh(pulse[i])) ++i;
     return i;
 }
 
@@ -151,7 +145,7 @@ private:
         const int64_t humanise = HumaniseSamples(offset);  // shared by every edge of this call
         const Groove groove = ReadGroove(offset);
         const float* pulse = m_pulseIn + offset;
-        for (int32_t i = NextRisingEdge(pulse, 0, frames, IsHigh(m_previousPulse)); i < frames;
+        for (int32_t i = NextRisingEdge(pulse, 0, frames, SEGateSampleHigh(m_previousPulse)); i < frames;
              i = NextRisingEdge(pulse, i + 1, frames, true)) {
             OnEdge<rule>(start, humanise + i, groove, offset);
         }
