@@ -59,6 +59,7 @@ TEST_P(PinTable, EveryPinInOrder) {
     const int32_t n = pins.stages;
     const std::vector<host::PinInfo>& table = m.Pins();
     ASSERT_EQ(table.size(), static_cast<size_t>(3 * n + 15));
+    ASSERT_EQ(table.size(), static_cast<size_t>(pins.Count()));  // the pins header agrees with the build
 
     const std::string sustainList = n == 16 ? "OFF=-1,1=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15" : "OFF=-1,1=1,2,3,4,5,6,7";
     const std::string repeatList =

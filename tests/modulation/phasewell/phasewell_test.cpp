@@ -86,6 +86,7 @@ TEST(Phasewell, DescribesItselfAndItsPins) {
         {"Midi_to_CV:Gate(Poly Reset)", DR_INPUT, DT_FSAMPLE, "0", nullptr, 0},
     };
     ASSERT_EQ(m.Pins().size(), rows.size());
+    ASSERT_EQ(m.Pins().size(), static_cast<size_t>(kPinCount));  // the pins header agrees
     EXPECT_TRUE(test_support::PinsMatch(m, rows));
     for (const host::PinInfo& pin : m.Pins()) EXPECT_NE(pin.variable, nullptr) << pin.label;
 }

@@ -105,6 +105,7 @@ TEST(Tallyrun16, DescriptorAndPins) {
         {31, {"Play/Transport Reset", DR_INPUT, DT_FSAMPLE, nullptr, nullptr, 0}},
     };
     ASSERT_EQ(c.m.Pins().size(), 32u);
+    ASSERT_EQ(c.m.Pins().size(), static_cast<size_t>(kPinCount));  // the pins header agrees
     EXPECT_TRUE(test_support::PinsMatchAt(c.m, pins));
     for (const test_support::IndexedPinRow& e : pins) EXPECT_EQ(c.m.Pin(e.index).slot, e.index);
     for (int32_t n = 2; n <= 16; ++n) EXPECT_EQ(c.m.Pin(14 + n).label, std::to_string(n) + ": Groove Shift");
