@@ -86,8 +86,8 @@ public:
         // A notice for a pin that still holds what the hub last wrote there is
         // the host reporting that write back after the guard was cleared.
         const int32_t bits = PinRef(pin)->ReadInt();
-        if (m_ownWrites.HoldsBits(pin, bits)) return;
-        m_ownWrites.Forget(pin);
+        if (m_known.HoldsBits(pin, bits)) return;
+        m_known.Forget(pin);
         if (m_outConnected[0] == -1) AskConnections();
         if (pin == kPins.DirectionPin()) {
             m_direction = bits;
@@ -118,7 +118,7 @@ private:
     }
 
     void ForgetOwnWrites() {
-        for (int32_t pin = 0; pin < kPins.PinCount(); ++pin) m_ownWrites.Forget(pin);
+        for (int32_t pin = 0; pin < kPins.PinCount(); ++pin) m_known.Forget(pin);
     }
 
     void AskConnections() {
@@ -166,9 +166,9 @@ private:
 
     void Write(int32_t pin) {
         switch (kPins.KindOf(pin)) {
-        case kFloat: m_ownWrites.WriteFloat(*this, pin, m_floatValue); break;
-        case kInt: m_ownWrites.WriteInt(*this, pin, m_intValue); break;
-        default: m_ownWrites.WriteInt(*this, pin, m_boolValue); break;
+        case kFloat: m_known.WriteFloat(*this, pin, m_floatValue); break;
+        case kInt: m_known.WriteInt(*this, pin, m_intValue); break;
+        default: m_known.WriteInt(*this, pin, m_boolValue); break;
         }
     }
 
@@ -207,7 +207,7 @@ private:
     uint8_t m_boolValue = 0;
     int32_t m_outConnected[kPins.OutputPins()];
     int32_t m_direction = 0;
-    platform::KnownPins m_ownWrites{kPins.PinCount()};
+    platform::KnownPins m_known{kPins.PinCount()};  // each pin as the hub last wrote it
 };
 
 }  // namespace type_hub

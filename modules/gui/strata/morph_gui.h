@@ -155,9 +155,12 @@ public:
         level = ToFiveDecimals(static_cast<float>(static_cast<double>(level) - pixels * static_cast<double>(step)));
         m_prevY = point.y;
         m_presetDirty = 2;
+        const float volts = level * kVoltsPerLevel;
         // Not an own write: the pin's change notice stores the preset's text.
-        PinRef(kPins.firstLevel + m_dragLevel)->WriteFloat(level * kVoltsPerLevel);
-        // A host that reports the write late or never has not let it store the text yet.
+        PinRef(kPins.firstLevel + m_dragLevel)->WriteFloat(volts);
+        // A host that reports the write late or never has not let the notice
+        // take the level back from the pin's volts and store the text yet.
+        level = FromVolts(volts);
         FinishChange();
     }
 

@@ -273,6 +273,22 @@ TEST_F(MorphRecording, TheTextLineShowsTheLevelEditedLast) {
     EXPECT_TRUE(rec::CallsNamed("TextOutA").empty());
 }
 
+// Reports of the level pins' own writes, arriving after a drag and a preset
+// change, carry no edit: the text line stays on the dragged level.
+TEST_F(MorphRecording, LateReportsOfLevelWritesLeaveTheTextLineOnTheDraggedLevel) {
+    StartColoured(0);
+    module.SetEchoMode(host::EchoMode::Queued);
+    module.PointerDown(30, 50);  // level 3
+    module.PointerMove(30, 40, KEY_CONTROL_FLAG);
+    module.PointerUp(30, 40);
+    module.SetGuiInt(kEditPreset, 1);  // shows preset 2 on all 16 level pins
+    module.PumpGui();
+    Paint();
+    const auto text = rec::CallsNamed("TextOutA");
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_EQ(text[0].text, "Preset  2: Level 3: 0.0000");
+}
+
 TEST_F(MorphRecording, SwitchedOffColoursLeaveTheOthers) {
     StartColoured(1);
     module.SetGuiInt(kHighlightRed + 2, -1);

@@ -7,15 +7,10 @@
 #include <cstring>
 #include <string>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "host.h"
 #include "platform/kernel/shared_memory.h"
 #include "support/foreign_shared_block.h"
+#include "support/process_id.h"
 
 namespace {
 
@@ -33,13 +28,7 @@ constexpr uint32_t kColumns = 351;
 constexpr uint32_t kRowBytes = kColumns * 4;
 constexpr uint32_t kHeaderBytes = 16;
 
-int ProcessId() {
-#if defined(_WIN32)
-    return static_cast<int>(GetCurrentProcessId());
-#else
-    return static_cast<int>(getpid());
-#endif
-}
+using test_support::ProcessId;
 
 // A name no other test run holds.
 std::string UniqueName(const std::string& tag) {
