@@ -12,7 +12,7 @@
 namespace tamblor {
 namespace {
 
-// DSP to GUI: one per rising trigger edge, the trigger's slot + 1.
+// DSP to GUI: one per rising trigger edge, the trigger's place (random, reset, memorise) + 1.
 enum : int32_t {
     kRandomMessage = 1,
     kResetMessage = 2,
@@ -47,18 +47,18 @@ public:
     // Every status event of a trigger input compares the sample at its time
     // with the one seen at the previous event.
     void OnPinStatus(SEPin* pin) override {
-        const int32_t slot = pin->Index();
-        if (slot < SlotOf(kRandomTriggerPin) || slot > SlotOf(kMemoriseTriggerPin)) return;
+        const int32_t trigger = pin->Index() - SlotOf(kRandomTriggerPin);
+        if (trigger < 0 || trigger >= kTriggerCount) return;
         const float level = pin->CurrentSample();
-        if (IsLow(m_triggerLevel[slot]) && level > 0.0f) SendToGui(slot + 1, 0, nullptr);
-        m_triggerLevel[slot] = level;
+        if (IsLow(m_triggerLevel[trigger]) && level > 0.0f) SendToGui(trigger + 1, 0, nullptr);
+        m_triggerLevel[trigger] = level;
     }
 
 private:
     float* m_randomTrigger = nullptr;
     float* m_resetTrigger = nullptr;
     float* m_memoriseTrigger = nullptr;
-    float m_triggerLevel[kTriggerCount] = {};  // by slot
+    float m_triggerLevel[kTriggerCount] = {};  // random, reset, memorise
 
 public:
     static constexpr SEPinRow<Module> kPinTable[] = {
