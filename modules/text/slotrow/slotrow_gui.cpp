@@ -45,7 +45,7 @@ void GuiModule::OnGuiStart(bool restored) {
     WriteOutputs(ItemAt(m_readIndex));
 }
 
-int32_t GuiModule::StorePin() const { return m_mode == 0 ? kGlobalStore : kPatchStore; }
+int32_t GuiModule::StorePin() const { return m_mode == kGlobalMode ? kGlobalStore : kPatchStore; }
 
 void GuiModule::WriteOutputs(const std::string& text) {
     PinRef(kOutputIn)->WriteText(text.c_str());

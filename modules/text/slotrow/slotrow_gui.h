@@ -33,7 +33,7 @@ private:
     const std::string& ItemAt(int32_t index) const;
 
     std::string m_input;
-    int32_t m_mode = 0;
+    int32_t m_mode = kGlobalMode;
     int32_t m_readIndex = 0;
     int32_t m_writeIndex = 0;
     int32_t m_slotCount = 100;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host.h"
+#include "modules/text/beaconrow/beaconrow_pins.h"
 #include "platform/kernel/shared_memory.h"
 #include "support/foreign_shared_block.h"
 #include "support/process_id.h"
@@ -16,13 +17,7 @@ namespace {
 
 const char* const kPlugin = "ZT_Beaconrow_B";
 
-enum : int32_t {
-    kIndex = 0,
-    kControl = 1,
-    kValue = 2,
-    kArraySize = 3,
-    kSharedMemoryId = 4,
-};
+using namespace beaconrow;
 
 constexpr uint32_t kColumns = 351;
 constexpr uint32_t kRowBytes = kColumns * 4;

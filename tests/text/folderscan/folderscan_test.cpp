@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host.h"
+#include "modules/text/folderscan/folderscan_pins.h"
 #include "support/process_id.h"
 #include "text/folderscan/folder_list_items.h"
 
@@ -19,16 +20,7 @@ namespace fs = std::filesystem;
 
 const char* const kPlugin = "ZT_Folderscan1";
 
-enum : int32_t {
-    kSelection = 0,
-    kDirectory = 1,
-    kFileExtension = 2,
-    kPathIn = 3,
-    kPathOut = 4,
-    kIndex = 5,
-    kScrollMax = 6,
-    kHideFileExt = 7,
-};
+using namespace folderscan;
 
 using test_support::ProcessId;
 

@@ -7,24 +7,14 @@
 #include <vector>
 
 #include "host.h"
+#include "modules/text/slotrow/slotrow_pins.h"
 #include "platform/kernel/test_hooks_provider.h"
 
 namespace {
 
 const char* const kPlugin = "ZT_Slotrow-Text";
 
-enum : int32_t {
-    kGlobalStore = 0,
-    kPatchStore = 1,
-    kTextToWrite = 2,
-    kReadIndex = 3,
-    kWriteIndex = 4,
-    kWrite = 5,
-    kClear = 6,
-    kOutputIn = 7,
-    kOutputOut = 8,
-    kMode = 9,
-};
+using namespace slotrow;
 
 const char* const kCaption = "ZT_Slotrow-Text - Warning";
 const char* const kStoreFull = "1000 character maximum exceeded.\nLast entry will not be stored";
