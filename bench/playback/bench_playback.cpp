@@ -1,8 +1,12 @@
 // Cost of the sample players' playing runs per output sample, against minimal
-// loops that do the same loads and stores: a plain copy for the exact runs, a
-// fixed-point linear interpolation for the interpolating ones.
+// loops that do the same arithmetic: a plain copy for the exact runs, a
+// fixed-point linear interpolation for the fixed-step runs, and for the
+// per-sample-rate runs the same interpolation from a long double position
+// advanced by rate x scale each sample, under downward rounding, with one
+// floor per sample and one bound test.
 //   bash scripts/bench.sh      (prints every row with its ratio)
 #include <cfenv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -160,23 +164,74 @@ double InterpolationReference() {
     }, kBlock);
 }
 
+// The per-sample-rate runs' arithmetic written plainly: x relative to the
+// window's start in long double, i = floor(x) and f = x - floor(x) once per
+// sample, y = s[i] + f (s[i+1] - s[i]) in long double, scaled and stored as
+// float, x += rate x scale, and one test of i against the window; the whole
+// loop under downward rounding, as the runs do it.
+template <class Format, Layout L>
+double HighReference() {
+    using Element = typename Format::Element;
+    const Element* a = static_cast<const Element*>(TheSlot().View<Format>().data);
+    const Element* b = a + kFrames;
+    std::vector<float> out(kBlock), out2(kBlock);
+    std::vector<float> rate(kBlock, static_cast<float>(kLowRate / 10.0));
+    const long double scale = 10.0L;
+    const long double sampleScale = static_cast<long double>(Format::kScale);
+    const int openRounding = std::fegetround();
+    long double at = 0.0L;
+    return bench::NanosecondsPerSample([&] {
+        long double x = at;
+        const float* r = rate.data();
+        std::fesetround(FE_DOWNWARD);
+        int32_t i = static_cast<int32_t>(std::lrint(x));
+        long double f = x - std::rint(x);
+        for (int32_t k = 0; k < kBlock; ++k) {
+            const long double a0 = a[i];
+            const long double y = a0 + f * (static_cast<long double>(a[i + 1]) - a0);
+            if constexpr (L == Layout::One || L == Layout::Both) {
+                const float v = static_cast<float>(y * sampleScale);
+                out[k] = v;
+                if constexpr (L == Layout::Both) out2[k] = v;
+            } else {
+                const long double b0 = b[i];
+                const long double y2 = b0 + f * (static_cast<long double>(b[i + 1]) - b0);
+                if constexpr (L == Layout::Sum) {
+                    out[k] = static_cast<float>((y + y2) * sampleScale);
+                } else {
+                    out[k] = static_cast<float>(y * sampleScale);
+                    out2[k] = static_cast<float>(y2 * sampleScale);
+                }
+            }
+            x += r[k] * scale;
+            i = static_cast<int32_t>(std::lrint(x));
+            f = x - std::rint(x);
+            if (static_cast<uint32_t>(i) >= static_cast<uint32_t>(kFrames - 1)) break;
+        }
+        std::fesetround(openRounding);
+        at = x > kRestart ? 0.0L : x;
+        bench::KeepAlive(out[0]);
+    }, kBlock);
+}
+
 template <class Format, Layout L>
 void Rows(const char* format, const char* channels) {
     char name[80];
     const double copy = CopyReference<Format, L>();
     const double lerp = InterpolationReference<Format, L>();
+    const double highLerp = HighReference<Format, L>();
     std::snprintf(name, sizeof name, "exact %s %s", format, channels);
     bench::PrintRow(name, Exact<Format, L>(), copy);
     std::snprintf(name, sizeof name, "low   %s %s", format, channels);
     bench::PrintRow(name, Low<Format, L>(), lerp);
-    std::snprintf(name, sizeof name, "high  %s %s (vs interpolation)", format, channels);
-    bench::PrintRow(name, High<Format, L>(), lerp);
+    std::snprintf(name, sizeof name, "high  %s %s", format, channels);
+    bench::PrintRow(name, High<Format, L>(), highLerp);
 }
 
 }  // namespace
 
 int main() {
-    std::printf("block %d samples; goal: exact and low within 1.5x of their reference\n", kBlock);
+    std::printf("block %d samples; goal: exact and low within 1.5x of their reference, high within 1.2x\n", kBlock);
     std::printf("-- one-output player (QV_Reelvox_KRV2)\n");
     Rows<Int16Samples, Layout::One>("16-bit", "one channel");
     Rows<Int16Samples, Layout::Sum>("16-bit", "sum");
