@@ -54,7 +54,10 @@ std::string DescribeLibrary(PluginLibrary& library) {
         if (block->dispatch(block, DSPCMD_DESCRIBE_PIN, index, 0, &pin, 0.0f) == 0) break;
         out << "    " << index << "  " << Quoted(pin.label) << "  " << DirectionName(pin.direction) << "  "
             << DataTypeName(pin.datatype) << "  initial " << Quoted(pin.initialText) << "  extra "
-            << Quoted(pin.extraText) << "  flags " << FlagNames(pin.flags) << "\n";
+            << Quoted(pin.extraText) << "  flags " << FlagNames(pin.flags)
+            << (pin.variable != nullptr ? "  bound" : "  unbound");
+        if (pin.reserved != 0) out << "  reserved " << pin.reserved;
+        out << "\n";
     }
     block->dispatch(block, DSPCMD_SHUTDOWN, 0, 0, nullptr, 0.0f);
     return out.str();

@@ -21,6 +21,9 @@
 #include "child_process.h"
 #include "platform/kernel/folder_search.h"
 #include "platform/kernel/input_file.h"
+#if !defined(_WIN32)
+#include "platform/kernel/posix_path.h"
+#endif
 #include "platform/kernel/shared_heap.h"
 #include "platform/kernel/shared_memory.h"
 #include "platform/kernel/test_hooks_provider.h"
@@ -153,6 +156,39 @@ TEST(InputFile, BackslashesSeparateFolders) {
     EXPECT_EQ(file.Size(), 3);
 }
 
+// "." and ".." steps are resolved by the text, as Windows resolves them: a
+// step through a folder that does not exist still arrives.
+TEST(InputFile, DotStepsAreResolvedByTheText) {
+    TempFolder folder("steps");
+    folder.Folder("inner");
+    std::ofstream(folder.Path() / "inner" / "a.txt") << "abc";
+    platform::InputFile file;
+    for (const char* steps : {"\\inner\\..\\inner\\a.txt", "\\missing\\..\\inner\\.\\a.txt",
+                              "\\inner\\deeper\\..\\..\\inner\\a.txt"}) {
+        SCOPED_TRACE(steps);
+        ASSERT_TRUE(file.Open((folder.Path().string() + steps).c_str()));
+        EXPECT_EQ(file.Size(), 3);
+        file.Close();
+    }
+    EXPECT_FALSE(file.Open((folder.Path().string() + "\\inner\\..\\a.txt").c_str()));
+}
+
+#if !defined(_WIN32)
+TEST(PosixPath, ResolvesStepsAsWindowsDoes) {
+    const struct {
+        const char* windows;
+        const char* posix;
+    } cases[] = {
+        {"\\a\\b\\c.txt", "/a/b/c.txt"}, {"\\a\\..\\..\\b", "/b"},  // above the root is the root
+        {"..\\a", "../a"},               {"a\\..\\..\\b", "../b"},
+        {"a\\..", "."},                  {"a\\b\\", "a/b/"},
+        {"a\\\\b/./c", "a/b/c"},         {"...\\x", ".../x"},  // three dots are a name
+        {"\\", "/"},                     {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::PosixPath(c.windows), c.posix) << c.windows;
+}
+#endif
+
 // ---- folder search ----
 
 struct Listing {
@@ -214,6 +250,17 @@ TEST_F(FolderSearchTest, TrailingDotMeansNoExtension) {
     EXPECT_FALSE(plain.folders.count("sub.dir.txt"));
 }
 #endif
+
+TEST_F(FolderSearchTest, DotStepsAreResolvedByTheText) {
+    const std::set<std::string> txt{"Alpha.TXT", "beta.txt", "two.dots.txt"};
+    for (const char* steps : {"Sub\\..\\*.txt", "missing\\..\\.\\*.txt", "Sub\\..\\Sub\\..\\*.txt"}) {
+        SCOPED_TRACE(steps);
+        EXPECT_EQ(Search(folder.Pattern(steps)).files, txt);
+    }
+    const std::string name = folder.Path().filename().string();
+    EXPECT_EQ(Search(folder.Pattern("..\\" + name + "\\*.txt")).files, txt);
+    EXPECT_FALSE(Search(folder.Pattern("Sub\\*.txt")).found);
+}
 
 TEST_F(FolderSearchTest, FailsCleanly) {
     EXPECT_FALSE(Search(folder.Pattern("*.mp3")).found);

@@ -219,9 +219,12 @@ private:
         }
     }
 
+    // Writes the preset's text unless the pin holds that text already: the
+    // DSP object takes every write for an edit and starts its morph again.
     void StorePreset(int32_t preset) {
         const PresetText text = EncodePresetText(m_levels[preset]);
         m_knownText[preset] = text.chars;
+        if (PinRef(kPins.firstPresetText + preset)->ReadText() == m_knownText[preset]) return;
         platform::OwnWrites::Scope writing(m_ignorePinChanges);
         PinRef(kPins.firstPresetText + preset)->WriteText(text.chars);
     }

@@ -74,16 +74,17 @@ void GuiModule::ScanFolder() {
     if (!m_extension.empty() && m_extension.front() == '.') m_extension.erase(0, 1);
     m_count = 0;
 
-    // The folder stays below the default folder and the extension a name
+    // The folder follows the default folder and the extension stays a name
     // pattern; the pattern fits the Windows path limit or nothing is listed.
     const std::string pattern = m_folder + "*." + m_extension;
-    const bool searchable = !m_defaultFolder.empty() && IsSubfolderText(m_directory) &&
+    const bool searchable = !m_defaultFolder.empty() && IsRelativeFolderText(m_directory) &&
                             IsExtensionText(m_extension) && pattern.size() < platform::kMaxPatternLength;
     platform::FolderSearch search;
     platform::FoundEntry entry;
     if (searchable && search.First(pattern.c_str(), &entry)) {
         do {
-            if (!entry.IsDirectory() && !HasComma(entry.name.c_str())) StoreName(entry.name);
+            if (!entry.IsDirectory() && !HasComma(entry.name.c_str()) && !HasEqualsSign(entry.name.c_str()))
+                StoreName(entry.name);
         } while (search.Next(&entry));
         search.Close();
     }
@@ -138,7 +139,10 @@ void GuiModule::ComposeSelectedPath() {
     m_selectedPath = m_folder + m_names[static_cast<size_t>(m_selection)];
 }
 
+// Names holding either would change the item list: a comma splits an item,
+// an "=" gives it a value that renumbers every later item.
 bool GuiModule::HasComma(const char* text) { return std::strchr(text, ',') != nullptr; }
+bool GuiModule::HasEqualsSign(const char* text) { return std::strchr(text, '=') != nullptr; }
 
 // Notices before the start (when there are no slots yet) are not expected
 // from the host and are ignored.
