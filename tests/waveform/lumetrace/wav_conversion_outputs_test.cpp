@@ -31,6 +31,7 @@ enum class Content {
     Loud,      // the whole range, with both extremes
     Quiet,     // a few 16-bit steps: normalising saturates
     Specials,  // float only: NaN, infinities, huge and tiny values among loud ones
+    FullScale, // float only: loud, but never beyond full scale
 };
 
 std::string DataOf(uint16_t tag, uint16_t bits, int32_t samples, Content content) {
@@ -41,6 +42,7 @@ std::string DataOf(uint16_t tag, uint16_t bits, int32_t samples, Content content
         if (tag == 3) {
             float v = static_cast<float>(static_cast<int32_t>(r)) * 0x1p-31f * 1.25f;  // up to 1.25 x full scale
             if (content == Content::Quiet) v *= 0x1p-14f;
+            if (content == Content::FullScale) v *= 0.8f;
             if (k % 97 == 5) v = 1.0f;
             if (k % 101 == 7) v = -1.0f;
             if (k % 89 == 3) v = -0.0f;
@@ -88,6 +90,8 @@ const FileCase kFiles[] = {
     {"float stereo, quiet", 3, 32, 2, Content::Quiet},
     {"float mono, not finite", 3, 32, 1, Content::Specials},
     {"float stereo, not finite", 3, 32, 2, Content::Specials},
+    {"float mono, within full scale", 3, 32, 1, Content::FullScale},
+    {"float stereo, within full scale", 3, 32, 2, Content::FullScale},
 };
 
 struct Hash {
@@ -192,6 +196,18 @@ const uint64_t kExpected[kFileCount][kSettingCount] = {
      0x3da5fb57c36c1ce9ull, 0x13d1a9df7056a6d9ull, 0x13d1a9df7056a6d9ull, 0x354f01ce42f8e0dbull, 0x90117c3b4d080bb2ull,
      0x90117c3b4d080bb2ull, 0xa915e78f7c19e9ebull, 0xcbcb7b50ec9a24b6ull, 0xcbcb7b50ec9a24b6ull, 0xf7061ed7417f90b0ull,
      0x3d09051ead670216ull, 0x3d09051ead670216ull, 0x9e610f58a5985353ull, 0xa4116ba00e714d7dull, 0xa4116ba00e714d7dull},  // float stereo, not finite
+    {0x882f387cbb1d70c3ull, 0x104652e985ed5facull, 0xf86df7e89f5fa3d1ull, 0x0f82e30374f8afbdull, 0x7e75a6d368053605ull,
+     0xbd6bb1d2b12bd841ull, 0x9e71ce0f3daf8050ull, 0xdb35e2b2aa5b5044ull, 0x9e92cc37e70b0220ull, 0x468e6303dcc60e11ull,
+     0x3ab2f7b4cd43b9b5ull, 0x5405e71b1551cee8ull, 0xad16365d2ac499beull, 0x8814a223a4755fddull, 0xcce0fcd9fb386ceaull,
+     0x882f387cbb1d70c3ull, 0x104652e985ed5facull, 0xf86df7e89f5fa3d1ull, 0x0f82e30374f8afbdull, 0x7e75a6d368053605ull,
+     0xbd6bb1d2b12bd841ull, 0x9e71ce0f3daf8050ull, 0xdb35e2b2aa5b5044ull, 0x9e92cc37e70b0220ull, 0x468e6303dcc60e11ull,
+     0x3ab2f7b4cd43b9b5ull, 0x5405e71b1551cee8ull, 0xad16365d2ac499beull, 0x8814a223a4755fddull, 0xcce0fcd9fb386ceaull},  // float mono, within full scale
+    {0x947c97b5838afb99ull, 0x9dbebe1451cf9758ull, 0x0721ee66f412380cull, 0xd261559208e8f9e2ull, 0x4eac0e27454d20abull,
+     0xa39fb33b682f65cfull, 0xcb57c83dd340462full, 0xd108cb71fc57767aull, 0x1d1f0b082bc13b83ull, 0x1c6195e65eefa37full,
+     0xa4f839d5b4a18c19ull, 0x2690b361a57c1484ull, 0xc6680a1e639c5809ull, 0xe6906444cd44960bull, 0xe738c52e8e4a7850ull,
+     0x2cda976154537a50ull, 0xac4e2d3464618750ull, 0xc66de9be93d3e74dull, 0x5b53b6010c9e1cbfull, 0x22ae71bff8f0836dull,
+     0x8bab3beb5d2263b9ull, 0xa10ca895d5fcf04aull, 0x5d883ec467eb5ee4ull, 0x9661955986c3dd87ull, 0x3331c773cc9ea835ull,
+     0xfda2bf62e70c9b9bull, 0x9e004d4975aa00c7ull, 0x1258660d4d2c8133ull, 0xdb5fb4c6956709d7ull, 0xfe8aee198c4c4193ull},  // float stereo, within full scale
 };
 
 TEST(WaveConversion, BuffersStayBitIdentical) {
