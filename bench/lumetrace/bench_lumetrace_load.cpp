@@ -235,7 +235,9 @@ void Row(const std::string& path, Kind kind, int32_t frames, bool planar, const 
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // An argument keeps only the rows whose name holds it.
+    const char* only = argc > 1 ? argv[1] : nullptr;
 #if QV_BENCH_SNDFILE
     std::printf("reference: libsndfile's read plus the same conversion and normalise; results compared\n");
 #else
@@ -253,13 +255,19 @@ int main() {
             const int32_t frames = seconds * kRate;
             const std::string path =
                 (folder / ("stereo" + std::to_string(BitsOf(format.kind)) + "_" + std::to_string(seconds) + ".wav")).string();
-            const std::string bytes = StereoFile(format.kind, frames);
-            std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            char name[80];
-            std::snprintf(name, sizeof name, "%s stereo %2d s, planar, normalised", format.name, seconds);
-            Row(path, format.kind, frames, true, name);
-            std::snprintf(name, sizeof name, "%s stereo %2d s, mono mix, normalised", format.name, seconds);
-            Row(path, format.kind, frames, false, name);
+            bool written = false;
+            for (const bool planar : {true, false}) {
+                char name[80];
+                std::snprintf(name, sizeof name, "%s stereo %2d s, %s, normalised", format.name, seconds,
+                              planar ? "planar" : "mono mix");
+                if (only && !std::strstr(name, only)) continue;
+                if (!written) {
+                    const std::string bytes = StereoFile(format.kind, frames);
+                    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                    written = true;
+                }
+                Row(path, format.kind, frames, planar, name);
+            }
             std::filesystem::remove(path);
         }
     }
