@@ -126,42 +126,40 @@ void MixRuns16(const uint8_t* block, uint32_t runs, int16_t* out, double& peak) 
     }
 }
 
-// The largest magnitude bits among count floats: they order as the
-// magnitudes, NaN above every other, and stay below 2^31.
-inline int32_t LargestMagnitudeBits(const uint8_t* block, uint32_t count) {
-    int32_t largest = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        int32_t bits;
-        std::memcpy(&bits, block + 4 * i, sizeof bits);
-        bits &= 0x7FFFFFFF;
-        largest = bits > largest ? bits : largest;
-    }
-    return largest;
+// Float samples without averaging over frames, for blocks within full scale
+// (no sample beyond +-1.0, no NaN): the values then need no test before their
+// rounding. Each loop converts the block as if it were such a block while it
+// keeps the largest magnitude bits of its samples (they order as the
+// magnitudes, NaN above every other, and stay below 2^31); a block that
+// proves not to be returns false, and the caller converts it again with
+// every test, over what was written.
+constexpr int32_t kFullScaleBits = 0x3F800000;  // 1.0f
+
+inline float FloatAt(const uint8_t* p, int32_t& largestBits) {
+    float sample;
+    std::memcpy(&sample, p, sizeof sample);
+    int32_t bits;
+    std::memcpy(&bits, p, sizeof bits);
+    bits &= 0x7FFFFFFF;
+    largestBits = bits > largestBits ? bits : largestBits;
+    return sample;
 }
 
-// Float samples of one channel or of the two of a planar stereo file, without
-// averaging, for a block whose samples all lie within full scale (no NaN
-// either): v = sample x 32767 then needs no test before its rounding, and the
-// peak is 32767 times the largest magnitude, each product being exact.
-// False, with nothing done, for any other block.
+// One channel, or the two of a planar stereo file. The peak of v = sample x
+// 32767 is 32767 times the largest sample magnitude, each product being exact.
 template <ChannelLayout Layout, bool TrackPeak>
 bool FullScaleFloatRuns(const uint8_t* block, uint32_t runs, int16_t* out, int16_t* outRight, double& peak) {
-    constexpr int32_t kOne = 0x3F800000;  // 1.0f
-    const int32_t largest = LargestMagnitudeBits(block, Layout == ChannelLayout::Planar ? 2 * runs : runs);
-    if (largest > kOne) return false;
-    const auto value = [](const uint8_t* p) {
-        float sample;
-        std::memcpy(&sample, p, sizeof sample);
-        return static_cast<int16_t>(std::lrint(static_cast<double>(sample) * 32767.0));
-    };
+    const auto round = [](float sample) { return static_cast<int16_t>(std::lrint(static_cast<double>(sample) * 32767.0)); };
+    int32_t largest = 0;
     if (Layout == ChannelLayout::Planar) {
         for (uint32_t r = 0; r < runs; ++r) {
-            out[r] = value(block + 8 * r);
-            outRight[r] = value(block + 8 * r + 4);
+            out[r] = round(FloatAt(block + 8 * r, largest));
+            outRight[r] = round(FloatAt(block + 8 * r + 4, largest));
         }
     } else {
-        for (uint32_t r = 0; r < runs; ++r) out[r] = value(block + 4 * r);
+        for (uint32_t r = 0; r < runs; ++r) out[r] = round(FloatAt(block + 4 * r, largest));
     }
+    if (largest > kFullScaleBits) return false;
     if (TrackPeak) {
         float magnitude;
         std::memcpy(&magnitude, &largest, sizeof magnitude);
@@ -171,25 +169,32 @@ bool FullScaleFloatRuns(const uint8_t* block, uint32_t runs, int16_t* out, int16
     return true;
 }
 
-// A stereo float file mixed to mono without averaging over frames, for a
-// block within full scale: the mixed value needs no test before rounding.
+// A stereo file mixed to mono. The peak leaves a block in single precision,
+// and rounding to float keeps the order of magnitudes, so the largest mixed
+// magnitude rounded to float is the block's peak rounded to float; its bits
+// are kept as an integer too.
 template <bool TrackPeak>
 bool FullScaleFloatMix(const uint8_t* block, uint32_t runs, int16_t* out, double& peak) {
-    constexpr int32_t kOne = 0x3F800000;  // 1.0f
-    if (LargestMagnitudeBits(block, 2 * runs) > kOne) return false;
-    double largest = peak;
+    int32_t largest = 0;
+    int32_t largestMixed = 0;
     for (uint32_t r = 0; r < runs; ++r) {
-        float left, right;
-        std::memcpy(&left, block + 8 * r, sizeof left);
-        std::memcpy(&right, block + 8 * r + 4, sizeof right);
+        const float left = FloatAt(block + 8 * r, largest);
+        const float right = FloatAt(block + 8 * r + 4, largest);
         const double mixed = (static_cast<double>(left) * 32767.0 + static_cast<double>(right) * 32767.0) * 0.5;
         out[r] = static_cast<int16_t>(std::lrint(mixed));
         if (TrackPeak) {
-            const double magnitude = std::fabs(mixed);
-            largest = magnitude > largest ? magnitude : largest;
+            const float magnitude = static_cast<float>(std::fabs(mixed));
+            int32_t bits;
+            std::memcpy(&bits, &magnitude, sizeof bits);
+            largestMixed = bits > largestMixed ? bits : largestMixed;
         }
     }
-    peak = largest;
+    if (largest > kFullScaleBits) return false;
+    if (TrackPeak) {
+        float magnitude;
+        std::memcpy(&magnitude, &largestMixed, sizeof magnitude);
+        if (magnitude > peak) peak = magnitude;
+    }
     return true;
 }
 
