@@ -9,13 +9,9 @@
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "host.h"
+#include "support/process_id.h"
+#include "text/folderscan/folder_list_items.h"
 
 namespace {
 
@@ -34,13 +30,7 @@ enum : int32_t {
     kHideFileExt = 7,
 };
 
-int ProcessId() {
-#if defined(_WIN32)
-    return static_cast<int>(GetCurrentProcessId());
-#else
-    return static_cast<int>(getpid());
-#endif
-}
+using test_support::ProcessId;
 
 // Paths as modules see them: backslash separators.
 std::string WindowsForm(std::string path) {
@@ -49,14 +39,7 @@ std::string WindowsForm(std::string path) {
     return path;
 }
 
-std::vector<std::string> Items(const std::string& listText) {
-    std::vector<std::string> items;
-    size_t start = 0;
-    for (size_t comma; (comma = listText.find(',', start)) != std::string::npos; start = comma + 1)
-        items.push_back(listText.substr(start, comma - start));
-    EXPECT_EQ(start, listText.size()) << "every item ends with a comma";
-    return items;
-}
+using folderscan_test::Items;
 
 std::vector<std::string> Sorted(std::vector<std::string> items) {
     std::sort(items.begin(), items.end());
@@ -452,3 +435,27 @@ TEST_F(FolderList, EchoesOfOwnWritesAreIgnored) {
 }
 
 }  // namespace
+
+// A "Directory" or "File Extension" notice whose text is the one in use,
+// as a host that reports every write sends it, rescans nothing and writes
+// nothing; a changed text still rescans.
+TEST_F(FolderList, AnUnchangedFolderOrExtensionTextDoesNothing) {
+    SubFolder("sub");
+    for (const char* name : {"a.wav", "sub/x.wav", "sub/y.txt"}) File(name);
+    host::ModuleInstance& m = Start();
+    m.SetGuiText(kDirectory, "sub");
+    m.SetGuiText(kFileExtension, "wav");
+    m.SetGuiInt(kIndex, 0);
+    for (int32_t pin : {kDirectory, kFileExtension}) {
+        m.ClearRecords();
+        m.SetGuiText(pin, m.GuiText(pin));
+        for (const host::Request& r : m.GuiRequests())
+            EXPECT_TRUE(r.opcode == GUIREQ_GET_PIN_TEXT || r.opcode == GUIREQ_GET_PIN_VALUE)
+                << "pin " << pin << ": request " << r.opcode;
+    }
+    EXPECT_EQ(Items(m.ChoiceList(kSelection)), std::vector<std::string>{"x.wav"});
+    m.SetGuiText(kFileExtension, "*");
+    EXPECT_EQ(Listed(m), (std::vector<std::string>{"x.wav", "y.txt"}));
+    m.SetGuiText(kDirectory, "");
+    EXPECT_EQ(Listed(m), (std::vector<std::string>{"a.wav"}));
+}

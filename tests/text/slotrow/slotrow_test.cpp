@@ -175,6 +175,31 @@ TEST_F(TextArray, ItemsWithASemicolonSurviveTheirOwnStore) {
     }
 }
 
+// Stored texts that parse to other items than they were written from: empty
+// items before the last, and an item cut at 1000 characters. However the
+// host reports the store write, the items stay as written until a store or
+// "Mode" change loads them again.
+TEST_F(TextArray, ItemsStayAsWrittenWhenTheStoreWriteIsReportedBack) {
+    const std::string long98(98, 'w');
+    for (host::EchoMode mode :
+         {host::EchoMode::Immediate, host::EchoMode::Late, host::EchoMode::Queued, host::EchoMode::None}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        host::ModuleInstance& m = Fresh();
+        m.SetEchoMode(mode);
+        WriteItem(m, 3.0f, "x");
+        m.PumpGui();
+        EXPECT_EQ(m.GuiText(kGlobalStore), ",,,,,,x,,;");
+        EXPECT_EQ(ShownItems(m, 4), (std::vector<std::string>{"", "", "", "x"}));
+
+        for (int i = 4; i < 14; ++i) WriteItem(m, static_cast<float>(i), long98);
+        m.PumpGui();
+        EXPECT_EQ(Shown(m, 13.0f), long98) << "the cut item stays until the next load";
+        EXPECT_EQ(Shown(m, 3.0f), "x");
+        m.SetGuiInt(kMode, 0);
+        EXPECT_EQ(Shown(m, 2.0f), "x") << "loaded again: the format's items";
+    }
+}
+
 TEST_F(TextArray, StoredTextWithMoreItemsThanSlotsStopsAtTheLastSlot) {
     std::string stored;
     for (int i = 0; i < 600; ++i) stored += "i" + std::to_string(i) + ",,";
