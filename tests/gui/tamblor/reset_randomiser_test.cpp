@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "host.h"
+#include "modules/gui/tamblor/tamblor_pins.h"
 #include "platform/kernel/test_hooks_provider.h"
 #include "support/pin_rows.h"
 
 namespace {
 
-constexpr int32_t kRandomSlot = 0;
-constexpr int32_t kResetSlot = 1;
-constexpr int32_t kMemoriseSlot = 2;
-constexpr int32_t kResetValue = 3;
-constexpr int32_t kDoubleClickTime = 4;
-constexpr int32_t kMouseDown = 5;
-constexpr int32_t kAnimation = 6;
+using namespace tamblor;
+
+// The trigger inputs are the only DSP-side pins: slot = index.
+constexpr int32_t kRandomSlot = kRandomTriggerPin;
+constexpr int32_t kResetSlot = kResetTriggerPin;
+constexpr int32_t kMemoriseSlot = kMemoriseTriggerPin;
 
 class ResetRandomiser : public ::testing::Test {
 protected:
@@ -42,8 +42,8 @@ protected:
 
     void PressAt(uint32_t tick) {
         platform::testing::SetTickCount(tick);
-        module.Gui().SetInt(kMouseDown, 1);
-        module.Gui().SetInt(kMouseDown, 0);
+        module.Gui().SetInt(kMouseDownPin, 1);
+        module.Gui().SetInt(kMouseDownPin, 0);
     }
 
     host::Host host;
@@ -75,7 +75,7 @@ TEST_F(ResetRandomiser, DescribesItselfAndItsPins) {
 
 TEST_F(ResetRandomiser, AFreshModuleTakes200MsAndOnlySleeps) {
     Start();
-    EXPECT_EQ(module.Pins().Int(kDoubleClickTime), 200);
+    EXPECT_EQ(module.Pins().Int(kDoubleClickTimePin), 200);
     EXPECT_EQ(module.Gui().PanelWidth(), 0);  // draws nothing
     host.Run(256);
     EXPECT_TRUE(module.Dsp().Asleep());
@@ -83,9 +83,9 @@ TEST_F(ResetRandomiser, AFreshModuleTakes200MsAndOnlySleeps) {
     // A time set before start stays.
     host::Host other;
     host::ModuleInstance& kept = other.Add("QV_GUI_Tamblor");
-    kept.Gui().SetInt(kDoubleClickTime, 350, false);
+    kept.Gui().SetInt(kDoubleClickTimePin, 350, false);
     kept.Gui().Start(true);
-    EXPECT_EQ(kept.Pins().Int(kDoubleClickTime), 350);
+    EXPECT_EQ(kept.Pins().Int(kDoubleClickTimePin), 350);
 }
 
 // Rises from 0 or below (-0.0 included) to above 0, one message each, at
@@ -123,30 +123,30 @@ TEST_F(ResetRandomiser, AFirstEventAlreadyHighSendsAMessage) {
 
 TEST_F(ResetRandomiser, MemoriseChangeAndResetReturnsToTheMemorisedValue) {
     Start();
-    module.Gui().SetFloat(kAnimation, 0.75f);  // from the controlled module
+    module.Gui().SetFloat(kAnimationPin, 0.75f);  // from the controlled module
     module.Dsp().SetInput(kMemoriseSlot, 1.0);
     host.Run(64);
-    EXPECT_EQ(module.Pins().Float(kResetValue), 0.75f);
-    module.Gui().SetFloat(kAnimation, 0.1f);
+    EXPECT_EQ(module.Pins().Float(kResetValuePin), 0.75f);
+    module.Gui().SetFloat(kAnimationPin, 0.1f);
     module.Dsp().SetInput(kResetSlot, 1.0);
     host.Run(64);
-    EXPECT_EQ(module.Pins().Float(kAnimation), 0.75f);
+    EXPECT_EQ(module.Pins().Float(kAnimationPin), 0.75f);
     // A reset value from outside is the next target.
-    module.Gui().SetFloat(kResetValue, 0.3f);
+    module.Gui().SetFloat(kResetValuePin, 0.3f);
     module.Dsp().SetInput(kResetSlot, 0.0);
     module.Dsp().SetInput(kResetSlot, 1.0);
     host.Run(64);
-    EXPECT_EQ(module.Pins().Float(kAnimation), 0.3f);
+    EXPECT_EQ(module.Pins().Float(kAnimationPin), 0.3f);
 }
 
 TEST_F(ResetRandomiser, RandomGivesAValueWithinZeroAndOne) {
     Start();
     for (int rise = 0; rise < 20; ++rise) {
-        module.Gui().SetFloat(kAnimation, -5.0f);
+        module.Gui().SetFloat(kAnimationPin, -5.0f);
         module.Dsp().SetInput(kRandomSlot, 0.0);
         module.Dsp().SetInput(kRandomSlot, 1.0);
         host.Run(64);
-        const float value = module.Pins().Float(kAnimation);
+        const float value = module.Pins().Float(kAnimationPin);
         EXPECT_GE(value, 0.0f);
         EXPECT_LE(value, 1.0f);
     }
@@ -154,49 +154,49 @@ TEST_F(ResetRandomiser, RandomGivesAValueWithinZeroAndOne) {
 
 TEST_F(ResetRandomiser, OtherMessagesAreIgnored) {
     Start();
-    module.Gui().SetFloat(kAnimation, 0.4f);
-    module.Gui().SetFloat(kResetValue, 0.9f);
+    module.Gui().SetFloat(kAnimationPin, 0.4f);
+    module.Gui().SetFloat(kResetValuePin, 0.9f);
     module.Records().Clear();
     for (int32_t value : {0, 4, -1, 0x10002})
         module.Gui().Command(GUICMD_DSP_MESSAGE, 0, value, nullptr, 0.0f);
     EXPECT_EQ(module.Records().CountGui(GUIREQ_SET_PIN_VALUE), 0);
-    EXPECT_EQ(module.Pins().Float(kAnimation), 0.4f);
-    EXPECT_EQ(module.Pins().Float(kResetValue), 0.9f);
+    EXPECT_EQ(module.Pins().Float(kAnimationPin), 0.4f);
+    EXPECT_EQ(module.Pins().Float(kResetValuePin), 0.9f);
 }
 
 // Presses at 0, 150 and 300 ms with 200 ms: each press starts a new
 // interval, so the second and the third reset "Animation".
 TEST_F(ResetRandomiser, PressesWithinTheDoubleClickTimeReset) {
     Start();
-    module.Gui().SetFloat(kResetValue, 0.25f);
+    module.Gui().SetFloat(kResetValuePin, 0.25f);
     struct Press {
         uint32_t tick;
         bool resets;
     } presses[] = {{50000, false}, {50150, true}, {50300, true}, {50500, false}, {50699, true}};
     for (const Press& p : presses) {
         SCOPED_TRACE(p.tick);
-        module.Gui().SetFloat(kAnimation, 0.8f);
+        module.Gui().SetFloat(kAnimationPin, 0.8f);
         PressAt(p.tick);
-        EXPECT_EQ(module.Pins().Float(kAnimation), p.resets ? 0.25f : 0.8f);
+        EXPECT_EQ(module.Pins().Float(kAnimationPin), p.resets ? 0.25f : 0.8f);
     }
     // Across the tick count's wrap the difference still counts.
     PressAt(0xFFFFFFF0u);
-    module.Gui().SetFloat(kAnimation, 0.8f);
+    module.Gui().SetFloat(kAnimationPin, 0.8f);
     PressAt(0x50u);
-    EXPECT_EQ(module.Pins().Float(kAnimation), 0.25f);
+    EXPECT_EQ(module.Pins().Float(kAnimationPin), 0.25f);
 }
 
 TEST_F(ResetRandomiser, ATimeOfZeroOrLessMakesNoDoubleClick) {
     Start();
-    module.Gui().SetFloat(kResetValue, 0.25f);
+    module.Gui().SetFloat(kResetValuePin, 0.25f);
     for (int32_t time : {0, -100}) {
         SCOPED_TRACE(time);
-        module.Gui().SetInt(kDoubleClickTime, time);
-        EXPECT_EQ(module.Pins().Int(kDoubleClickTime), time);  // not replaced after start
-        module.Gui().SetFloat(kAnimation, 0.8f);
+        module.Gui().SetInt(kDoubleClickTimePin, time);
+        EXPECT_EQ(module.Pins().Int(kDoubleClickTimePin), time);  // not replaced after start
+        module.Gui().SetFloat(kAnimationPin, 0.8f);
         PressAt(70000);
         PressAt(70000);
-        EXPECT_EQ(module.Pins().Float(kAnimation), 0.8f);
+        EXPECT_EQ(module.Pins().Float(kAnimationPin), 0.8f);
     }
 }
 
