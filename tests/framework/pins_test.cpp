@@ -176,6 +176,27 @@ TEST(Pins, StatusSequenceSeenByTheHandler) {
         EXPECT_EQ(seen[i].args, std::vector<int32_t>(expected[i], expected[i] + 4)) << i;
 }
 
+// A module's OnStart may change its input variables; each first status
+// brings back the value the host holds for the pin.
+TEST(Pins, EachFirstStatusBringsBackTheHeldValue) {
+    host::Host h(44100.0f, 16);
+    host::ModuleInstance& m = h.Add("tp_probe", SCENARIO_STORAGE);
+    m.Dsp().Start();
+    m.Pins().Variable<int16_t>(ST_VAR_CHOICE) = 7;
+    m.Pins().Variable<uint8_t>(ST_VAR_SWITCH) = 0;
+    m.Pins().Variable<float>(ST_VAR_FLOAT) = -1.0f;
+    m.Pins().Variable<int32_t>(ST_VAR_INT) = 99;
+    m.Records().Clear();
+    h.Run(0);
+    EXPECT_EQ(m.Pins().Variable<int16_t>(ST_VAR_CHOICE), 1);
+    EXPECT_EQ(m.Pins().Variable<uint8_t>(ST_VAR_SWITCH), 1);
+    EXPECT_EQ(m.Pins().Variable<float>(ST_VAR_FLOAT), 2.5f);
+    EXPECT_EQ(m.Pins().Variable<int32_t>(ST_VAR_INT), -3);
+    // The handler saw the held value already.
+    for (const Call& call : Calls(m.Records().DspRequests(), PROBE_PIN_STATUS))
+        if (call.Arg(0) == ST_VAR_INT) EXPECT_EQ(call.Arg(3), -3);
+}
+
 TEST(Pins, EventsOfOneClockArriveInTheOrderSet) {
     host::Host h(44100.0f, 16);
     host::ModuleInstance& m = h.Add("tp_probe", SCENARIO_STORAGE);
