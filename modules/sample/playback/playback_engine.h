@@ -10,7 +10,7 @@
 // the status output, the indicator, its output buffers); the hooks defined
 // here are the defaults for a player that has no such feature. Its policy
 // constants say where its engine differs:
-//   kCountsWraps         wraps count in wrap_count
+//   kCountsWraps         wraps count in m_wrapCount
 //   kPlacesAfterEnd      an End wrap still places the voice in the window
 //   kOscStartsAsPlaying  a note started in Osc mode begins in Playing
 //   kHighTestsBothBounds the High runs test both bounds after every sample
@@ -25,7 +25,8 @@
 
 #include "float_to_int.h"
 #include "sample_runs.h"
-#include "se_module_base.h"
+#include "se_module.h"
+#include "se_sleep_countdown.h"
 
 namespace playback {
 
@@ -44,6 +45,9 @@ enum PlayMode : int32_t {
     kPlayLoopRelease = 4,
     kPlayOsc = 5,
 };
+
+// The gate-rise clock a player keeps before the gate has first risen.
+constexpr uint32_t kNoGateRiseYet = 0xFFFFFFFFu;
 
 enum class RateMode {
     Exact,  // one element per output sample, copied
@@ -94,9 +98,9 @@ inline float ExactRatioOf(double absRate, double low, double high) {
 }
 
 template <class Player>
-class PlaybackEngine : public SEModule_base {
+class PlaybackEngine : public SEModule<Player> {
 public:
-    using SEModule_base::SEModule_base;
+    using SEModule<Player>::SEModule;
     using Process = void (PlaybackEngine::*)(int32_t, int32_t);
 
     // One playing variant: the state machine, then runs until the call's end.
@@ -104,7 +108,7 @@ public:
     void Play(int32_t offset, int32_t count);
     // Zeros and, once the countdown has run out, sleep requests.
     void PlaySilence(int32_t offset, int32_t count);
-    // Cuts the call at the gate's edges and runs split_target on each piece.
+    // Cuts the call at the gate's edges and runs m_splitTarget on each piece.
     void SplitAtGateEdges(int32_t offset, int32_t count);
 
 protected:
@@ -123,24 +127,24 @@ protected:
     void RefreshIndicatorAtSleep() {}
     // Low variants: the rate at the start of a call; the step magnitude to use.
     uint64_t LowStepForCall(int32_t offset) {
-        if (rate_reads != 0) {
-            SetRate(RateProduct(self().RateBuffer()[offset] * 10.0L, root10, rate_factor));
-            if (rate_reads == 1) rate_reads = 0;
+        if (m_rateReads != 0) {
+            SetRate(RateProduct(self().RateBuffer()[offset] * 10.0L, m_root10, m_rateFactor));
+            if (m_rateReads == 1) m_rateReads = 0;
         }
-        return step;
+        return m_step;
     }
     // The voice moves forward through memory when the signs of the rate and
     // of the play direction agree.
-    bool MovesForward() const { return std::signbit(signed_rate) == std::signbit(play_direction); }
+    bool MovesForward() const { return std::signbit(m_signedRate) == std::signbit(m_playDirection); }
 
-    // signed_rate, abs_rate and step from a rate in elements per sample.
+    // m_signedRate, m_absRate and m_step from a rate in elements per sample.
     void SetRate(double rate) {
-        signed_rate = SanitisedRate(rate);
-        abs_rate = std::fabs(signed_rate);
-        step = StepOf(abs_rate);
+        m_signedRate = SanitisedRate(rate);
+        m_absRate = std::fabs(m_signedRate);
+        m_step = StepOf(m_absRate);
     }
     double HighRateAt(int32_t offset) {
-        return SanitisedRate(RateProduct(self().RateBuffer()[offset] * 10.0L, root10, rate_factor));
+        return SanitisedRate(RateProduct(self().RateBuffer()[offset] * 10.0L, m_root10, m_rateFactor));
     }
 
     // Ends every call of a variant that has no slot to play, or that found
@@ -157,7 +161,7 @@ protected:
     // reflects an Alternate loop and places the voice in the next window.
     void Wrap(RateMode mode, bool crossedForward, int32_t crossingOffset);
 
-    void SendOutputStatus(int32_t status) { self().OnOutputStatus(clock, status); }
+    void SendOutputStatus(int32_t status) { self().OnOutputStatus(m_clock, status); }
 
     // The exact-ratio decision after a pin event, on the rate magnitude
     // `magnitude`: a rate just recomputed admits copying on a fresh note only
@@ -166,10 +170,11 @@ protected:
     // fraction never copies. Player::kExactLow and kExactHigh bound the window.
     void DecideExactRatio(double magnitude, bool rateChanged, bool gateRose, uint32_t gateRiseClock) {
         const float evaluated = ExactRatioOf(magnitude, Player::kExactLow, Player::kExactHigh);
-        if (rateChanged) exact_ratio = (gate_state == Idle || gateRiseClock == clock) ? evaluated : 0.0f;
+        if (rateChanged) m_exactRatio = (m_gateState == Idle || gateRiseClock == m_clock) ? evaluated : 0.0f;
         if (gateRose)
-            exact_ratio = (gate_state == Idle || gate_state == Released || gate_state == OscReleased) ? evaluated : 0.0f;
-        if (active_play_mode != kPlayEnd && active_loop_fraction != 0) exact_ratio = 0.0f;
+            m_exactRatio =
+                (m_gateState == Idle || m_gateState == Released || m_gateState == OscReleased) ? evaluated : 0.0f;
+        if (m_activePlayMode != kPlayEnd && m_activeLoopFraction != 0) m_exactRatio = 0.0f;
     }
 
     // The rate mode of the variant to install: a streaming rate plays Low or
@@ -177,7 +182,7 @@ protected:
     // ratio is exactly 1.0.
     RateMode ChosenRateMode(bool rateStreams, int16_t accuracy) const {
         if (rateStreams) return accuracy == 0 ? RateMode::Low : RateMode::High;
-        return exact_ratio == 1.0f ? RateMode::Exact : RateMode::Low;
+        return m_exactRatio == 1.0f ? RateMode::Exact : RateMode::Low;
     }
     template <class Exact, class Low, class High>
     static Process VariantFor(RateMode mode) {
@@ -188,10 +193,10 @@ protected:
     // Installs a playing variant, behind the gate splitter while the gate streams.
     void InstallPlaying(Process variant, bool gateStreams) {
         if (gateStreams) {
-            split_target = variant;
-            ChooseProcessFunction(&PlaybackEngine::SplitAtGateEdges);
+            m_splitTarget = variant;
+            this->ChooseProcessFunction(&PlaybackEngine::SplitAtGateEdges);
         } else {
-            ChooseProcessFunction(variant);
+            this->ChooseProcessFunction(variant);
         }
     }
 
@@ -199,43 +204,41 @@ protected:
     void FillIndicator(float* indicator, float value) {
         // The host's buffer holds its current block; the size at open may be larger.
         if (indicator == nullptr) return;
-        const int32_t length = CurrentBlockSize();
+        const int32_t length = this->CurrentBlockSize();
         for (int32_t k = 0; k < length; ++k) indicator[k] = value;
     }
 
     // ---- voice ----
-    int32_t gate_state = Idle;
-    int32_t position = 0;
-    uint32_t fraction = 0;
-    double signed_rate = 1.0;
-    double abs_rate = 1.0;
-    uint64_t step = 1ull << 32;
-    float exact_ratio = 0.0f;
-    float play_direction = 1.0f;
-    int32_t lower = 0;
-    int32_t upper = 0;
-    uint32_t active_loop_fraction = 0;
-    int32_t active_play_mode = kPlayEnd;
-    uint32_t alternate_mask = 0;
-    int32_t alternate_armed = -1;
-    int16_t wrap_count = -1;
-    int16_t wrap_count_sent = -2;
-    float gate_level = 0.0f;
-    float gate_last = -1.0f;
-    uint32_t clock = 0;
-    float jump_target = -1.0f;
-    int32_t rate_reads = 0;
-    int32_t silence_countdown = 0;
-    bool sleep_allowed = true;
-    Process split_target = nullptr;
+    int32_t m_gateState = Idle;
+    int32_t m_position = 0;
+    uint32_t m_fraction = 0;
+    double m_signedRate = 1.0;
+    double m_absRate = 1.0;
+    uint64_t m_step = 1ull << 32;
+    float m_exactRatio = 0.0f;
+    float m_playDirection = 1.0f;
+    int32_t m_lower = 0;
+    int32_t m_upper = 0;
+    uint32_t m_activeLoopFraction = 0;
+    int32_t m_activePlayMode = kPlayEnd;
+    uint32_t m_alternateMask = 0;
+    int32_t m_alternateArmed = -1;
+    int16_t m_wrapCount = -1;
+    int16_t m_wrapCountSent = -2;
+    float m_gateLevel = 0.0f;
+    float m_gateLast = -1.0f;
+    uint32_t m_clock = 0;
+    int32_t m_rateReads = 0;
+    SESleepCountdown m_sleep;  // restarts from the block size at open
+    bool m_sleepAllowed = true;
+    Process m_splitTarget = nullptr;
 
     // ---- what the variants read ----
-    SampleView view;       // the slot's memory and the channel read
-    float rate10 = 1.0f;   // Playback Rate x 10, held while static
-    float root10 = 1.0f;   // Root Pitch Adjust x 10
-    float rate_factor = 1.0f;
-    int32_t block_size = DEFAULT_BLOCK_SIZE;
-    int open_rounding = FE_TONEAREST;  // the rounding mode in force when the module opened
+    SampleView m_view;       // the slot's memory and the channel read
+    float m_rate10 = 1.0f;   // Playback Rate x 10, held while static
+    float m_root10 = 1.0f;   // Root Pitch Adjust x 10
+    float m_rateFactor = 1.0f;
+    int m_openRounding = FE_TONEAREST;  // the rounding mode in force when the module opened
 };
 
 template <class Player>
@@ -251,11 +254,11 @@ void PlaybackEngine<Player>::Play(int32_t offset, int32_t count) {
         return;
     }
     player.PrepareCall();
-    uint64_t lowStep = step;
+    uint64_t lowStep = m_step;
     if constexpr (V::kMode == RateMode::Low) lowStep = player.LowStepForCall(offset);
 
     while (count > 0) {
-        if constexpr (V::kMode == RateMode::High) signed_rate = player.HighRateAt(offset);
+        if constexpr (V::kMode == RateMode::High) m_signedRate = player.HighRateAt(offset);
         if (!GateStep(offset)) {
             SilenceTail<V>(offset, count);
             return;
@@ -263,28 +266,28 @@ void PlaybackEngine<Player>::Play(int32_t offset, int32_t count) {
         if (player.JumpPending()) player.JumpToTarget(offset);
 
         const bool forward = player.MovesForward();
-        const Window window{lower, upper, active_loop_fraction};
+        const Window window{m_lower, m_upper, m_activeLoopFraction};
         const RunOutputs out = player.Outputs(offset);
         RunEnd end;
         if constexpr (V::kMode == RateMode::Exact) {
-            end = RunExact<Format, L>(view, position, window, forward, out, count);
+            end = RunExact<Format, L>(m_view, m_position, window, forward, out, count);
         } else if constexpr (V::kMode == RateMode::Low) {
-            end = RunLow<Format, L>(view, position, fraction, window, forward, lowStep, out, count);
+            end = RunLow<Format, L>(m_view, m_position, m_fraction, window, forward, lowStep, out, count);
             if (end.wrapped) {
                 // The bound lies loop-fraction beyond `upper`: take it off again.
-                int64_t joined = Join(position, fraction);
-                joined += end.forward ? -static_cast<int64_t>(active_loop_fraction)
-                                      : static_cast<int64_t>(active_loop_fraction);
-                position = WholePart(joined);
-                fraction = FractionPart(joined);
+                int64_t joined = Join(m_position, m_fraction);
+                joined += end.forward ? -static_cast<int64_t>(m_activeLoopFraction)
+                                      : static_cast<int64_t>(m_activeLoopFraction);
+                m_position = WholePart(joined);
+                m_fraction = FractionPart(joined);
             }
         } else {
-            const double scale = static_cast<double>(root10) * 10.0 * rate_factor;
-            const HighRate rate{player.RateBuffer() + offset, scale * play_direction, scale, open_rounding};
-            end = RunHigh<Format, L, Player::kHighTestsBothBounds>(view, position, fraction, window, rate,
-                                                                   signed_rate, out, count);
+            const double scale = static_cast<double>(m_root10) * 10.0 * m_rateFactor;
+            const HighRate rate{player.RateBuffer() + offset, scale * m_playDirection, scale, m_openRounding};
+            end = RunHigh<Format, L, Player::kHighTestsBothBounds>(m_view, m_position, m_fraction, window, rate,
+                                                                   m_signedRate, out, count);
         }
-        clock += static_cast<uint32_t>(end.produced);
+        m_clock += static_cast<uint32_t>(end.produced);
         offset += end.produced;
         count -= end.produced;
         if (!end.wrapped) return;
@@ -295,135 +298,133 @@ void PlaybackEngine<Player>::Play(int32_t offset, int32_t count) {
 template <class Player>
 template <class V>
 void PlaybackEngine<Player>::SilenceTail(int32_t offset, int32_t count) {
-    if (sleep_allowed) {
-        silence_countdown -= count;
-        if (silence_countdown <= 0) {
+    if (m_sleepAllowed) {
+        if (m_sleep.Tick(count)) {
             SendOutputStatus(PS_ONE_CHANGE);
             if constexpr (V::kMode != RateMode::High) self().RefreshIndicatorAtSleep();
-            HostRequest(DSPREQ_SLEEP, 0, 0, nullptr, 0.0f);
-            silence_countdown = block_size;
+            this->SleepProcess();
+            m_sleep.Restart();
         }
     }
-    clock += static_cast<uint32_t>(count);
+    m_clock += static_cast<uint32_t>(count);
     WriteSilence<Player::kSilenceLayout>(self().Outputs(offset), count);
 }
 
 template <class Player>
 void PlaybackEngine<Player>::PlaySilence(int32_t offset, int32_t count) {
     self().ClearClockLatch();
-    silence_countdown -= count;
-    if (silence_countdown <= 0) HostRequest(DSPREQ_SLEEP, 0, 0, nullptr, 0.0f);
+    if (m_sleep.Tick(count)) this->SleepProcess();
     WriteSilence<Player::kSilenceLayout>(self().Outputs(offset), count);
 }
 
 template <class Player>
 void PlaybackEngine<Player>::SplitAtGateEdges(int32_t offset, int32_t count) {
     const float* gate = self().GateBuffer() + offset;
-    bool wasHigh = IsHigh(gate_last);
+    bool wasHigh = IsHigh(m_gateLast);
     int32_t cut = 0;
     for (int32_t k = 0; k < count; ++k) {
         const bool high = IsHigh(gate[k]);
         if (high == wasHigh) continue;
-        if (k > cut) (this->*split_target)(offset + cut, k - cut);
-        gate_level = high ? 1.0f : 0.0f;
+        if (k > cut) (this->*m_splitTarget)(offset + cut, k - cut);
+        m_gateLevel = high ? 1.0f : 0.0f;
         cut = k;
         wasHigh = high;
     }
-    if (count > 0) std::memcpy(&gate_last, &gate[count - 1], sizeof gate_last);
-    if (count > cut) (this->*split_target)(offset + cut, count - cut);
+    if (count > 0) std::memcpy(&m_gateLast, &gate[count - 1], sizeof m_gateLast);
+    if (count > cut) (this->*m_splitTarget)(offset + cut, count - cut);
 }
 
 template <class Player>
 bool PlaybackEngine<Player>::GateStep(int32_t offset) {
     Player& player = self();
-    const bool high = gate_level > 0.0f;
-    switch (gate_state) {
+    const bool high = m_gateLevel > 0.0f;
+    switch (m_gateState) {
     case Idle:
         if (!high) return false;
         player.StartNote(offset);
         SendOutputStatus(PS_STREAMING);
-        gate_state = (!Player::kOscStartsAsPlaying && active_play_mode == kPlayOsc) ? OscPlaying : Playing;
+        m_gateState = (!Player::kOscStartsAsPlaying && m_activePlayMode == kPlayOsc) ? OscPlaying : Playing;
         return true;
     case Playing:
         if (!high) {
             player.ReleaseStatus();
             player.ReleaseBound(offset);
-            gate_state = Released;
+            m_gateState = Released;
         }
         return true;
     case Released:
         if (high) {
             player.StartNote(offset);
-            gate_state = Playing;
+            m_gateState = Playing;
         }
         return true;
     case Ended:
-        if (!high) gate_state = Idle;
+        if (!high) m_gateState = Idle;
         return false;
     case LoopPoint:
         if (high) {
             player.StatusStep();
-            gate_state = Playing;
+            m_gateState = Playing;
             return true;
         }
         player.LoopPointLowStatus();
         // An Alternate loop heading the way its rate points plays on.
-        if (alternate_mask != 0 &&
-            std::signbit(static_cast<float>(signed_rate * play_direction)) == std::signbit(signed_rate)) {
-            gate_state = Playing;
+        if (m_alternateMask != 0 &&
+            std::signbit(static_cast<float>(m_signedRate * m_playDirection)) == std::signbit(m_signedRate)) {
+            m_gateState = Playing;
             return true;
         }
-        gate_state = Idle;
+        m_gateState = Idle;
         return false;
     case OscPlaying:
         player.StatusStep();
-        if (!high) gate_state = OscReleased;
+        if (!high) m_gateState = OscReleased;
         return true;
     case OscReleased:
         player.StatusStep();
         if (high) {
             player.StartNote(offset);
-            gate_state = Player::kOscStartsAsPlaying ? Playing : OscPlaying;
+            m_gateState = Player::kOscStartsAsPlaying ? Playing : OscPlaying;
         }
         return true;
     default:
-        gate_state = Idle;
+        m_gateState = Idle;
         return false;
     }
 }
 
 template <class Player>
 void PlaybackEngine<Player>::Wrap(RateMode mode, bool crossedForward, int32_t crossingOffset) {
-    if constexpr (Player::kCountsWraps) ++wrap_count;
-    int64_t overshoot = static_cast<int64_t>(position) - (crossedForward ? upper : lower);
-    gate_state = active_play_mode;
-    if (active_play_mode == kPlayEnd && !Player::kPlacesAfterEnd) return;
-    if (active_play_mode != kPlayEnd) {
-        if ((alternate_mask & static_cast<uint32_t>(alternate_armed)) != 0) {
+    if constexpr (Player::kCountsWraps) ++m_wrapCount;
+    int64_t overshoot = static_cast<int64_t>(m_position) - (crossedForward ? m_upper : m_lower);
+    m_gateState = m_activePlayMode;
+    if (m_activePlayMode == kPlayEnd && !Player::kPlacesAfterEnd) return;
+    if (m_activePlayMode != kPlayEnd) {
+        if ((m_alternateMask & static_cast<uint32_t>(m_alternateArmed)) != 0) {
             // Interpolating runs negate the overshoot exactly (whole part and
             // fraction together); exact runs move by whole elements.
             overshoot = mode == RateMode::Exact ? -overshoot : -overshoot - 1;
-            fraction = 0u - fraction;
-            play_direction = -play_direction;
+            m_fraction = 0u - m_fraction;
+            m_playDirection = -m_playDirection;
         }
-        alternate_armed = -1;
+        m_alternateArmed = -1;
         self().LoopWindow(crossingOffset);
     }
     if (self().MovesForward()) {
-        const int64_t placed = lower + overshoot;
-        if (placed >= upper || placed < lower) {
-            position = lower;
-            fraction = 0;
+        const int64_t placed = m_lower + overshoot;
+        if (placed >= m_upper || placed < m_lower) {
+            m_position = m_lower;
+            m_fraction = 0;
         } else {
-            position = static_cast<int32_t>(placed);
+            m_position = static_cast<int32_t>(placed);
         }
     } else {
-        const int64_t placed = upper + overshoot;
-        if (placed < lower || placed > upper) {
-            position = upper;
-            fraction = 0;
+        const int64_t placed = m_upper + overshoot;
+        if (placed < m_lower || placed > m_upper) {
+            m_position = m_upper;
+            m_fraction = 0;
         } else {
-            position = static_cast<int32_t>(placed);
+            m_position = static_cast<int32_t>(placed);
         }
     }
 }
