@@ -94,6 +94,11 @@ float Triangle(uint32_t clock, uint32_t period) {
     return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
 }
 
+// The pin of the stereo player or of the one-output player.
+int32_t PinOf(const Session& s, int32_t stereoPlayerPin, int32_t oneOutputPin) {
+    return s.stereoPlayer ? stereoPlayerPin : oneOutputPin;
+}
+
 uint64_t RunSession(const Session& s, int32_t* soundingSamples) {
     host::Host h(44100.0f, 64);
     host::ModuleInstance& m = h.Add(s.stereoPlayer ? "QV_Reelgo_KRV2" : "QV_Reelvox_KRV2");
@@ -117,7 +122,7 @@ uint64_t RunSession(const Session& s, int32_t* soundingSamples) {
         }
     };
     load(0, 7);
-    const int32_t activePin = s.stereoPlayer ? reelgo::kActive : reelvox::kActive;
+    const int32_t activePin = PinOf(s, reelgo::kActive, reelvox::kActive);
     m.SetInput(activePin, 1);
     for (const Change& c : s.changes) {
         if (c.stream) {
@@ -135,15 +140,14 @@ uint64_t RunSession(const Session& s, int32_t* soundingSamples) {
             if (s.slotEvent == SlotEvent::Unload) server.Unload(0);
             if (s.slotEvent == SlotEvent::OtherSlot) {
                 load(3, 13);
-                m.SetInput(s.stereoPlayer ? reelgo::kSampleNumber : reelvox::kSampleNumber, 3);
+                m.SetInput(PinOf(s, reelgo::kSampleNumber, reelvox::kSampleNumber), 3);
             }
         }
         h.Run(64);
         done += 64;
     }
-    const int32_t outputs[] = {s.stereoPlayer ? reelgo::kLeft : reelvox::kOut,
-                               s.stereoPlayer ? reelgo::kRight : reelvox::kIndicator,
-                               s.stereoPlayer ? reelgo::kIndicator : reelvox::kIndicator};
+    const int32_t outputs[] = {PinOf(s, reelgo::kLeft, reelvox::kOut), PinOf(s, reelgo::kRight, reelvox::kIndicator),
+                               PinOf(s, reelgo::kIndicator, reelvox::kIndicator)};
     for (int32_t pin : outputs)
         for (float v : m.Output(pin)) hash.Add(v);
     *soundingSamples = 0;
