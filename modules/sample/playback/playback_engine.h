@@ -7,15 +7,21 @@
 //
 // A player derives from PlaybackEngine<Player> and supplies the engine's
 // hooks (where a note starts, the release bound, the loop window after a wrap,
-// the status output, the indicator, its output buffers); the hooks defined
-// here are the defaults for a player that has no such feature. Its policy
+// what it takes from a slot, its variants, the indicator value, its output
+// buffers); the hooks defined here are the defaults for a player that has no
+// such feature. The engine handles the pins every player has alike: the link,
+// "Sample #", the rate, root and gate inputs, "Active" and the indicator's
+// "Sample Position Mode", for the player members of those names. Its policy
 // constants say where its engine differs:
+//   kLinkBitsAtOpen      the link bits its slot reader keeps before the first link event
 //   kCountsWraps         wraps count in m_wrapCount
 //   kPlacesAfterEnd      an End wrap still places the voice in the window
 //   kOscStartsAsPlaying  a note started in Osc mode begins in Playing
 //   kHighTestsBothBounds the High runs test both bounds after every sample
 //   kSilenceLayout       the outputs PlaySilence writes
 //   kExactLow, kExactHigh  the exact-copy window of the rate magnitude
+//   kIndicatorKeepsPhase the indicator's next refresh counts from the last one due, not from the clock
+//   kIndicatorAtSleep    the indicator is rewritten when silence sends the module to sleep
 #pragma once
 
 #include <cfenv>
@@ -25,6 +31,8 @@
 
 #include "float_to_int.h"
 #include "sample_runs.h"
+#include "se_gate_sample.h"
+#include "slot_reader.h"
 #include "se_module.h"
 #include "se_sleep_countdown.h"
 
@@ -61,14 +69,6 @@ struct Variant {
     using SampleFormat = Format;
     static constexpr Layout kLayout = L;
 };
-
-// A gate or edge sample is high when it is a float above zero: bit pattern
-// not zero, sign bit clear (-0.0 is low).
-inline bool IsHigh(float sample) {
-    uint32_t bits;
-    std::memcpy(&bits, &sample, sizeof bits);
-    return bits != 0 && (bits & 0x80000000u) == 0;
-}
 
 // A pin value that is not finite counts as 0.
 inline float FiniteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
@@ -116,7 +116,6 @@ protected:
 
     // ---- hooks (defaults: the feature is absent) ----
     void ClearClockLatch() {}
-    void RefreshIndicatorIfDue() {}
     void PrepareCall() {}
     void ReleaseStatus() {}
     void StatusStep() {}
@@ -124,7 +123,10 @@ protected:
     void LoopWindow(int32_t) {}
     bool JumpPending() const { return false; }
     void JumpToTarget(int32_t) {}
-    void RefreshIndicatorAtSleep() {}
+    void SlotReadBegins() {}
+    void TakeSlot(const sample::SampleSlot&) {}
+    void PrepareTail() {}
+    void ChooseChannel() {}
     // Low variants: the rate at the start of a call; the step magnitude to use.
     uint64_t LowStepForCall(int32_t offset) {
         if (m_rateReads != 0) {
@@ -161,7 +163,11 @@ protected:
     // reflects an Alternate loop and places the voice in the next window.
     void Wrap(RateMode mode, bool crossedForward, int32_t crossingOffset);
 
-    void SendOutputStatus(int32_t status) { self().OnOutputStatus(m_clock, status); }
+    // The audio outputs' status, on every output the player has.
+    void SendOutputStatus(int32_t status) {
+        for (SEPin* pin : m_outputPins)
+            if (pin != nullptr) pin->SendStatus(m_clock, status);
+    }
 
     // The exact-ratio decision after a pin event, on the rate magnitude
     // `magnitude`: a rate just recomputed admits copying on a fresh note only
@@ -200,12 +206,69 @@ protected:
         }
     }
 
-    // Fills the indicator output's current block with one value.
-    void FillIndicator(float* indicator, float value) {
+    // ---- the pins every player has ----
+    void OnLinkPin(SEPin& pin) {
+        if (m_reader.TakeLink(sample::CurrentLinkBits(pin))) ReadSlot();
+    }
+    void OnSampleNumberPin() {
+        if (m_reader.IndexChanged(self().m_sampleNumber)) ReadSlot();
+    }
+    void OnRatePin(SEPin& pin, bool streaming) {
+        m_rateReads = streaming ? 2 : 1;
+        m_rateStreams = streaming;
+        if (!streaming) m_rate10 = FiniteOrZero(pin.CurrentSample() * 10.0f);
+        CommonTail(true, false);
+    }
+    void OnRootPin(SEPin& pin) {
+        m_root10 = FiniteOrZero(pin.CurrentSample() * 10.0f);
+        CommonTail(true, false);
+    }
+    void OnGatePin(SEPin& pin, bool streaming);
+    void OnActivePin() {
+        if (self().m_active == 0) GoSilent();
+        else CommonTail(false, false);
+    }
+    void OnPositionModePin();
+
+    // The slot of "Sample #" read again: no table keeps what plays, an index
+    // out of range silences, anything else ends the note and takes the slot.
+    void ReadSlot();
+    // What every pin event that may change the variant ends with: the rate,
+    // the exact-ratio decision, the sleep countdown and the variant to run.
+    void CommonTail(bool rateChanged, bool gateRose);
+    // Ends the note and plays silence.
+    void GoSilent() {
+        m_gateState = Idle;
+        SendOutputStatus(PS_ONE_CHANGE);
+        this->ChooseProcessFunction(&PlaybackEngine::PlaySilence);
+    }
+    // Nothing plays through copied fields of a slot the server has emptied or reloaded.
+    bool SlotLive() const { return m_reader.KeptSerial() != -1 && m_reader.LiveSerial() == m_reader.KeptSerial(); }
+    int32_t Last() const { return m_frames - 1; }
+
+    // ---- the position indicator ----
+    void RefreshIndicatorIfDue() {
+        if (self().m_positionMode <= 0 || m_clock < m_indicatorNext) return;
+        m_indicatorNext = (Player::kIndicatorKeepsPhase ? m_indicatorNext : m_clock) + m_indicatorPeriod;
+        WriteIndicator(self().IndicatorValue());
+    }
+    void RefreshIndicatorAtSleep() {
+        if (Player::kIndicatorAtSleep && self().m_positionMode > 0) WriteIndicator(self().IndicatorValue());
+    }
+    // A value outside 0 to 10 shows as 0.
+    void WriteIndicator(float value) {
+        if (!(value >= 0.0f && value <= 10.0f)) value = 0.0f;
+        FillIndicator(value);
+    }
+    // Fills the indicator output's current block with one value and reports it.
+    void FillIndicator(float value) {
+        float* indicator = self().m_indicatorOut;
         // The host's buffer holds its current block; the size at open may be larger.
-        if (indicator == nullptr) return;
-        const int32_t length = this->CurrentBlockSize();
-        for (int32_t k = 0; k < length; ++k) indicator[k] = value;
+        if (indicator != nullptr) {
+            const int32_t length = this->CurrentBlockSize();
+            for (int32_t k = 0; k < length; ++k) indicator[k] = value;
+        }
+        if (m_indicatorPin != nullptr) m_indicatorPin->SendStatus(m_clock, PS_ONE_CHANGE);
     }
 
     // ---- voice ----
@@ -239,7 +302,99 @@ protected:
     float m_root10 = 1.0f;   // Root Pitch Adjust x 10
     float m_rateFactor = 1.0f;
     int m_openRounding = FE_TONEAREST;  // the rounding mode in force when the module opened
+
+    // ---- the slot ----
+    sample::SlotReader m_reader{Player::kLinkBitsAtOpen};
+    int32_t m_frames = 0;
+    int32_t m_is16 = 0;
+    int32_t m_channel2Offset = 0;
+
+    // ---- pin state ----
+    bool m_gateStreams = false;
+    bool m_rateStreams = false;
+    uint32_t m_gateRiseClock = kNoGateRiseYet;
+    SEPin* m_outputPins[2] = {};  // the audio outputs; the second is null on a one-output player
+    SEPin* m_indicatorPin = nullptr;
+    uint32_t m_indicatorNext = 0;
+    uint32_t m_indicatorPeriod = 0;
 };
+
+template <class Player>
+void PlaybackEngine<Player>::OnGatePin(SEPin& pin, bool streaming) {
+    m_gateLevel = pin.CurrentSample();
+    if (streaming) {
+        m_gateStreams = true;
+        CommonTail(false, false);
+        return;
+    }
+    m_gateStreams = false;
+    m_gateLast = m_gateLevel;
+    if (m_gateLevel > 0.0f) {
+        m_gateRiseClock = m_clock;
+        CommonTail(false, true);
+    } else {
+        m_sleepAllowed = true;
+    }
+}
+
+template <class Player>
+void PlaybackEngine<Player>::OnPositionModePin() {
+    const int16_t mode = self().m_positionMode;
+    if (mode <= 0) {
+        FillIndicator(0.0f);
+    } else {
+        m_indicatorNext = m_clock;
+        m_indicatorPeriod = static_cast<uint32_t>(SaturatingTruncate(this->CurrentSampleRate() / mode));
+    }
+}
+
+template <class Player>
+void PlaybackEngine<Player>::ReadSlot() {
+    Player& player = self();
+    player.SlotReadBegins();
+    const sample::SlotState state = m_reader.Read(player.m_sampleNumber);
+    if (state == sample::SlotState::NoTable) {
+        CommonTail(false, false);
+        return;
+    }
+    if (state == sample::SlotState::OutOfRange) {
+        GoSilent();
+        return;
+    }
+    m_gateState = Idle;
+    m_frames = 0;
+    m_view = SampleView{};
+    if (state == sample::SlotState::Loaded) {
+        const sample::SampleSlot& slot = *m_reader.Record();
+        m_frames = slot.frames > 0 ? slot.frames : 0;
+        m_is16 = static_cast<int32_t>(sample::Int16Data(slot.mode_bits));
+        m_channel2Offset = slot.channel2_offset;
+        m_rateFactor = FiniteOrZero(slot.rate_factor);
+        m_view.data = sample::AddressToPointer<void>(slot.data);
+        m_view.frames = m_frames;
+        m_view.channel2 = m_channel2Offset;
+        player.TakeSlot(slot);
+    }
+    player.SlotTaken();
+    CommonTail(true, false);
+}
+
+template <class Player>
+void PlaybackEngine<Player>::CommonTail(bool rateChanged, bool gateRose) {
+    Player& player = self();
+    player.PrepareTail();
+    if (rateChanged) SetRate(RateProduct(m_rate10, m_root10, m_rateFactor));
+    DecideExactRatio(player.TailRateMagnitude(), rateChanged, gateRose, m_gateRiseClock);
+    m_sleepAllowed = !m_gateStreams;
+    m_sleep.Restart();
+    if (m_reader.KeptSerial() == -1 || m_frames <= 0) {
+        this->ChooseProcessFunction(&PlaybackEngine::PlaySilence);
+        return;
+    }
+    player.ChooseChannel();
+    if (player.m_active == 0) return;
+    InstallPlaying(player.ChosenVariant(ChosenRateMode(m_rateStreams, player.m_accuracy)), m_gateStreams);
+}
 
 template <class Player>
 template <class V>
@@ -320,10 +475,10 @@ void PlaybackEngine<Player>::PlaySilence(int32_t offset, int32_t count) {
 template <class Player>
 void PlaybackEngine<Player>::SplitAtGateEdges(int32_t offset, int32_t count) {
     const float* gate = self().GateBuffer() + offset;
-    bool wasHigh = IsHigh(m_gateLast);
+    bool wasHigh = SEGateSampleHigh(m_gateLast);
     int32_t cut = 0;
     for (int32_t k = 0; k < count; ++k) {
-        const bool high = IsHigh(gate[k]);
+        const bool high = SEGateSampleHigh(gate[k]);
         if (high == wasHigh) continue;
         if (k > cut) (this->*m_splitTarget)(offset + cut, k - cut);
         m_gateLevel = high ? 1.0f : 0.0f;

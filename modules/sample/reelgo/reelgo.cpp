@@ -36,6 +36,7 @@ class Module : public PlaybackEngine<Module> {
     friend class PlaybackEngine<Module>;
 
 public:
+    static constexpr uint32_t kLinkBitsAtOpen = 0u;
     static constexpr bool kCountsWraps = false;
     static constexpr bool kPlacesAfterEnd = true;
     static constexpr bool kOscStartsAsPlaying = true;
@@ -44,15 +45,16 @@ public:
     // The exact-copy window, wider above 1 than the one-output player's.
     static constexpr double kExactLow = 0.9999998;
     static constexpr double kExactHigh = 1.0000004;
+    static constexpr bool kIndicatorKeepsPhase = true;
+    static constexpr bool kIndicatorAtSleep = false;
 
-    Module(SEHostCallback callback, int32_t hostReserved)
-        : PlaybackEngine<Module>(callback, hostReserved), m_reader(0u) {}
+    using PlaybackEngine::PlaybackEngine;
 
     void OnStart() override {
         SEModule_base::OnStart();
         m_openRounding = std::fegetround();
-        m_leftPin = PinAt(SlotOf(kLeft));
-        m_rightPin = PinAt(SlotOf(kRight));
+        m_outputPins[0] = PinAt(SlotOf(kLeft));
+        m_outputPins[1] = PinAt(SlotOf(kRight));
         m_indicatorPin = PinAt(SlotOf(kIndicator));
         m_sleep.SetRestartValue(CurrentBlockSize());
         m_sampleNumber = 0;
@@ -67,11 +69,6 @@ private:
     const float* RateBuffer() const { return m_rateIn; }
     const float* GateBuffer() const { return m_gateIn; }
     RunOutputs Outputs(int32_t offset) { return {m_left + offset, m_right + offset}; }
-    void OnOutputStatus(uint32_t at, int32_t status) {
-        if (m_leftPin != nullptr) m_leftPin->SendStatus(at, status);
-        if (m_rightPin != nullptr) m_rightPin->SendStatus(at, status);
-    }
-    bool SlotLive() const { return m_reader.KeptSerial() != -1 && m_reader.LiveSerial() == m_reader.KeptSerial(); }
     // Forward for any rate that is not below zero, -0.0 included.
     bool MovesForward() const { return !(m_signedRate < 0.0); }
     // A rate read afresh takes the root pitch from its buffer too, and is
@@ -88,12 +85,20 @@ private:
         m_fraction = 0;
     }
     void ReleaseBound(int32_t) { m_upper = Last(); }
-    void RefreshIndicatorIfDue();
+    void TakeSlot(const sample::SampleSlot& slot) { m_loopFraction = slot.loop_fraction; }
+    void SlotTaken() { TakePlayMode(); }
+    // The magnitude of the rate in force, which a Low call may have read afresh.
+    double TailRateMagnitude() const { return std::fabs(m_signedRate); }
+    Process ChosenVariant(RateMode mode) const;
+    // The position in the window's upper bound, 0 to 10.
+    float IndicatorValue() const {
+        if (m_upper == 0) return 0.0f;
+        return static_cast<float>(static_cast<double>(static_cast<uint32_t>(m_position)) /
+                                  static_cast<double>(static_cast<uint32_t>(m_upper)) * 10.0);
+    }
 
-    // ---- pin handling ----
-    void SelectSlot();
-    void ProcessUpdate(bool rateChanged, bool gateRose);
-    void MakeInactive();
+    // End plays to the last element; a loop wraps at the end of the data, or
+    // at the last element when a loop fraction carries the bound past it.
     void TakePlayMode() {
         if (m_activePlayMode == kPlayEnd) {
             m_activeLoopFraction = 0;
@@ -103,7 +108,6 @@ private:
             m_wrapEnd = m_loopFraction != 0 ? Last() : m_frames;
         }
     }
-    int32_t Last() const { return m_frames - 1; }
 
     // ---- pins ----
     float* m_linkIn = nullptr;
@@ -120,22 +124,9 @@ private:
     int16_t m_positionMode = 0;
     float* m_indicatorOut = nullptr;
 
-    SEPin* m_leftPin = nullptr;
-    SEPin* m_rightPin = nullptr;
-    SEPin* m_indicatorPin = nullptr;
-
-    // ---- the slot and pin state ----
-    sample::SlotReader m_reader;  // kept link bits start at 0
-    int32_t m_frames = 0;
-    int32_t m_is16 = 0;
+    // ---- the slot ----
     uint32_t m_loopFraction = 0;
-    int32_t m_channel2Offset = 0;
     int32_t m_wrapEnd = 0;
-    bool m_gateStreams = false;
-    bool m_rateStreams = false;
-    uint32_t m_gateRiseClock = kNoGateRiseYet;
-    uint32_t m_indicatorNext = 0;
-    uint32_t m_indicatorPeriod = 0;
 
 public:
     static constexpr SEPinRow<Module> kPinTable[] = {
@@ -162,133 +153,32 @@ void Module::OnPinStatus(SEPin* pin) {
     m_clock = SampleClock();
     const bool streaming = pin->Status() == PS_STREAMING;
     switch (pin->Index()) {
-    case SlotOf(kLink):
-        if (m_reader.TakeLink(sample::CurrentLinkBits(*pin))) SelectSlot();
-        return;
-    case SlotOf(kSampleNumber):
-        if (m_reader.IndexChanged(m_sampleNumber)) SelectSlot();
-        return;
-    case SlotOf(kRate):
-        m_rateReads = streaming ? 2 : 1;
-        m_rateStreams = streaming;
-        if (!streaming) m_rate10 = FiniteOrZero(pin->CurrentSample() * 10.0f);
-        ProcessUpdate(true, false);
-        return;
-    case SlotOf(kRoot):
-        m_root10 = FiniteOrZero(pin->CurrentSample() * 10.0f);
-        ProcessUpdate(true, false);
-        return;
-    case SlotOf(kGate):
-        m_gateLevel = pin->CurrentSample();
-        if (streaming) {
-            m_gateStreams = true;
-            ProcessUpdate(false, false);
-            return;
-        }
-        m_gateStreams = false;
-        m_gateLast = m_gateLevel;
-        if (m_gateLevel > 0.0f) {
-            m_gateRiseClock = m_clock;
-            ProcessUpdate(false, true);
-        } else {
-            m_sleepAllowed = true;
-        }
-        return;
+    case SlotOf(kLink): OnLinkPin(*pin); return;
+    case SlotOf(kSampleNumber): OnSampleNumberPin(); return;
+    case SlotOf(kRate): OnRatePin(*pin, streaming); return;
+    case SlotOf(kRoot): OnRootPin(*pin); return;
+    case SlotOf(kGate): OnGatePin(*pin, streaming); return;
     case SlotOf(kPlaybackMode):
         m_activePlayMode = m_playbackMode;
         TakePlayMode();
-        ProcessUpdate(false, false);
+        CommonTail(false, false);
         return;
-    case SlotOf(kActive):
-        if (m_active == 0) MakeInactive();
-        else ProcessUpdate(false, false);
-        return;
-    case SlotOf(kPositionMode):
-        if (m_positionMode <= 0) {
-            FillIndicator(m_indicatorOut, 0.0f);
-            if (m_indicatorPin != nullptr) m_indicatorPin->SendStatus(m_clock, PS_ONE_CHANGE);
-        } else {
-            m_indicatorNext = m_clock;
-            m_indicatorPeriod = static_cast<uint32_t>(SaturatingTruncate(CurrentSampleRate() / m_positionMode));
-        }
-        return;
+    case SlotOf(kActive): OnActivePin(); return;
+    case SlotOf(kPositionMode): OnPositionModePin(); return;
     // Left, Right, Playback Mod Accuracy, Wave Quality and the indicator
     // choose the variant again.
-    default:
-        ProcessUpdate(false, false);
-        return;
+    default: CommonTail(false, false); return;
     }
 }
 
-void Module::SelectSlot() {
-    const sample::SlotState state = m_reader.Read(m_sampleNumber);
-    if (state == sample::SlotState::NoTable) {
-        ProcessUpdate(false, false);
-        return;
-    }
-    if (state == sample::SlotState::OutOfRange) {
-        MakeInactive();
-        return;
-    }
-    m_gateState = Idle;
-    m_frames = 0;
-    m_view = SampleView{};
-    if (state == sample::SlotState::Loaded) {
-        const sample::SampleSlot& slot = *m_reader.Record();
-        m_frames = slot.frames > 0 ? slot.frames : 0;
-        m_is16 = static_cast<int32_t>(sample::Int16Data(slot.mode_bits));
-        m_loopFraction = slot.loop_fraction;
-        m_channel2Offset = slot.channel2_offset;
-        m_rateFactor = FiniteOrZero(slot.rate_factor);
-        m_view.data = sample::AddressToPointer<void>(slot.data);
-        m_view.frames = m_frames;
-        m_view.channel2 = m_channel2Offset;
-    }
-    TakePlayMode();
-    ProcessUpdate(true, false);
-}
-
-void Module::MakeInactive() {
-    m_gateState = Idle;
-    OnOutputStatus(m_clock, PS_ONE_CHANGE);
-    ChooseProcessFunction(&Module::PlaySilence);
-}
-
-void Module::ProcessUpdate(bool rateChanged, bool gateRose) {
-    if (rateChanged) SetRate(RateProduct(m_rate10, m_root10, m_rateFactor));
-    // The magnitude of the rate in force, which a Low call may have read afresh.
-    DecideExactRatio(std::fabs(m_signedRate), rateChanged, gateRose, m_gateRiseClock);
-    m_sleepAllowed = !m_gateStreams;
-    m_sleep.Restart();
-    if (m_reader.KeptSerial() == -1 || m_frames <= 0) {
-        ChooseProcessFunction(&Module::PlaySilence);
-        return;
-    }
-    if (m_active == 0) return;
-
+Module::Process Module::ChosenVariant(RateMode mode) const {
     const bool stereo = m_channel2Offset != 0;
-    const RateMode mode = ChosenRateMode(m_rateStreams, m_accuracy);
-    Process chosen;
     if (m_is16) {
-        chosen = stereo ? VariantFor<PlayExactStereo16, PlayLowStereo16, PlayHighStereo16>(mode)
-                        : VariantFor<PlayExactMono16, PlayLowMono16, PlayHighMono16>(mode);
-    } else {
-        chosen = stereo ? VariantFor<PlayExactStereoFloat, PlayLowStereoFloat, PlayHighStereoFloat>(mode)
-                        : VariantFor<PlayExactMonoFloat, PlayLowMonoFloat, PlayHighMonoFloat>(mode);
+        return stereo ? VariantFor<PlayExactStereo16, PlayLowStereo16, PlayHighStereo16>(mode)
+                      : VariantFor<PlayExactMono16, PlayLowMono16, PlayHighMono16>(mode);
     }
-    InstallPlaying(chosen, m_gateStreams);
-}
-
-void Module::RefreshIndicatorIfDue() {
-    if (m_positionMode <= 0 || m_clock < m_indicatorNext) return;
-    m_indicatorNext += m_indicatorPeriod;
-    float v = 0.0f;
-    if (m_upper != 0)
-        v = static_cast<float>(static_cast<double>(static_cast<uint32_t>(m_position)) /
-                               static_cast<double>(static_cast<uint32_t>(m_upper)) * 10.0);
-    if (!(v >= 0.0f && v <= 10.0f)) v = 0.0f;
-    FillIndicator(m_indicatorOut, v);
-    if (m_indicatorPin != nullptr) m_indicatorPin->SendStatus(m_clock, PS_ONE_CHANGE);
+    return stereo ? VariantFor<PlayExactStereoFloat, PlayLowStereoFloat, PlayHighStereoFloat>(mode)
+                  : VariantFor<PlayExactMonoFloat, PlayLowMonoFloat, PlayHighMonoFloat>(mode);
 }
 
 constexpr SEModuleFacts kFacts = {"QV_Reelgo_KRV2", "Reelgo_KRV2_QV2008", "Reelgo KORVEL_2 (Using Vaultbank)\nVer:2.90",

@@ -51,6 +51,7 @@ class Module : public PlaybackEngine<Module> {
     friend class PlaybackEngine<Module>;
 
 public:
+    static constexpr uint32_t kLinkBitsAtOpen = sample::kNoLinkYet;
     static constexpr bool kCountsWraps = true;
     static constexpr bool kPlacesAfterEnd = false;
     static constexpr bool kOscStartsAsPlaying = false;
@@ -59,13 +60,15 @@ public:
     // The exact-copy window: |rate| strictly inside it plays by copying.
     static constexpr double kExactLow = 0.9999997;
     static constexpr double kExactHigh = 1.0000003;
+    static constexpr bool kIndicatorKeepsPhase = false;
+    static constexpr bool kIndicatorAtSleep = true;
 
-    Module(SEHostCallback callback, int32_t hostReserved) : PlaybackEngine<Module>(callback, hostReserved) {}
+    using PlaybackEngine::PlaybackEngine;
 
     void OnStart() override {
         SEModule_base::OnStart();
         m_openRounding = std::fegetround();
-        m_outPin = PinAt(SlotOf(kOut));
+        m_outputPins[0] = PinAt(SlotOf(kOut));
         m_indicatorPin = PinAt(SlotOf(kIndicator));
         m_statusPin = PinAt(SlotOf(kStatusOut));
         m_sleep.SetRestartValue(CurrentBlockSize());
@@ -84,12 +87,7 @@ private:
     const float* RateBuffer() const { return m_rateIn; }
     const float* GateBuffer() const { return m_gateIn; }
     RunOutputs Outputs(int32_t offset) { return {m_out + offset, nullptr}; }
-    void OnOutputStatus(uint32_t at, int32_t status) {
-        if (m_outPin != nullptr) m_outPin->SendStatus(at, status);
-    }
     void ClearClockLatch() { m_clockLatched = false; }
-    // Nothing plays through copied fields of a slot the server has emptied or reloaded.
-    bool SlotLive() const { return m_reader.KeptSerial() != -1 && m_reader.LiveSerial() == m_reader.KeptSerial(); }
     void PrepareCall() {
         if (m_loopSize == 0) ComputeLoopSize();
     }
@@ -99,15 +97,19 @@ private:
     void LoopWindow(int32_t crossing);
     void JumpToTarget(int32_t offset);
     void ComputeLoopSize();
-    void RefreshIndicatorIfDue() {
-        if (m_positionMode > 0 && m_clock >= m_indicatorNext) {
-            m_indicatorNext = m_clock + m_indicatorPeriod;
-            WriteIndicator();
-        }
+    void SlotReadBegins() { m_jumpTarget = kNoJump; }
+    void TakeSlot(const sample::SampleSlot& slot);
+    void SlotTaken() {
+        InvalidatePoints();
+        ApplyParameters();
+        m_loopSize = 0;
+        m_shiftOffset = 0;
     }
-    void RefreshIndicatorAtSleep() {
-        if (m_positionMode > 0) WriteIndicator();
-    }
+    void PrepareTail() { m_snapZeroCross = UserMode() ? m_userZeroCross : static_cast<int16_t>(m_slotZeroCross != 0); }
+    double TailRateMagnitude() const { return m_absRate; }
+    void ChooseChannel() { m_view.readOffset = m_stereoMode == 1 ? m_channel2Offset : 0; }
+    Process ChosenVariant(RateMode mode);
+    float IndicatorValue() const;
     void ReleaseStatus() {
         if (m_statusMode == kGateRetrigger && m_statusValue != 0) SendStatusValue(0, m_clock);
     }
@@ -125,11 +127,7 @@ private:
     }
 
     // ---- pin handling ----
-    void ReadSlot();
-    void CommonTail(bool rateChanged, bool gateRose);
     void ApplyParameters();
-    void InstallVariant();
-    void GoSilent();
     // A User start or end point read from a streaming pin holds for one use.
     void ForgetStreamingUserPoints() {
         if (m_startStreams) m_userStart = -1;
@@ -149,12 +147,10 @@ private:
     }
     void SendNoteStartStatus(bool inLoop);
     void SendLoopStatus();
-    void WriteIndicator();
 
     // ---- note windows ----
     int32_t ElementOf(double percentValue) const { return SaturatingRound(percentValue * m_framesTenth); }
     int32_t Elements(int32_t bytes) const { return bytes >> m_elementShift; }
-    int32_t Last() const { return m_frames - 1; }
     sample::ChannelSamples ReadChannel() const {
         sample::ChannelSamples channel;
         channel.data = m_view.data;
@@ -205,30 +201,21 @@ private:
     float* m_overrideIn = nullptr;
     float* m_jumpIn = nullptr;
 
-    SEPin* m_outPin = nullptr;
-    SEPin* m_indicatorPin = nullptr;
     SEPin* m_statusPin = nullptr;
 
     // ---- the slot ----
-    sample::SlotReader m_reader;
-    int32_t m_frames = 0;
     int32_t m_elementShift = 2;
     int32_t m_slotStart = 0, m_slotEnd = 0, m_slotLoopStart = 0, m_slotLoopEnd = 0;
     uint32_t m_slotLoopFraction = 0, m_slotPlayMode = kPlayEnd, m_slotZeroCross = 0, m_slotAlternate = 0;
-    int32_t m_is16 = 0;
     double m_framesTenth = 0.0;
-    int32_t m_channel2Offset = 0;
 
     // ---- pin state ----
-    bool m_rateStreams = false, m_gateStreams = false;
-    uint32_t m_gateRiseClock = kNoGateRiseYet;
     int16_t m_snapZeroCross = 0;
     uint32_t m_userLoopFraction = 0, m_userAlternate = 0;
     int32_t m_userPlayMode = kPlayEnd;
     float m_userLoopStartValue = 0.0f, m_userLoopEndValue = 1.0f;
     bool m_startStreams = false, m_endStreams = false, m_loopStartStreams = false, m_loopEndStreams = false;
     bool m_fractionStreams = false, m_shiftStreams = false;
-    uint32_t m_indicatorNext = 0, m_indicatorPeriod = 0;
     bool m_clockLatched = false;
 
     // ---- note windows ----
@@ -294,45 +281,12 @@ void Module::OnPinStatus(SEPin* pin) {
     }
     auto current = [pin]() { return pin->CurrentSample(); };
     switch (pin->Index()) {
-    case SlotOf(kLink):
-        if (m_reader.TakeLink(sample::CurrentLinkBits(*pin))) ReadSlot();
-        return;
-    case SlotOf(kSampleNumber):
-        if (m_reader.IndexChanged(m_sampleNumber)) ReadSlot();
-        return;
-    case SlotOf(kRate):
-        m_rateReads = streaming ? 2 : 1;
-        m_rateStreams = streaming;
-        if (!streaming) m_rate10 = FiniteOrZero(current() * 10.0f);
-        CommonTail(true, false);
-        return;
-    case SlotOf(kGate):
-        m_gateLevel = current();
-        if (streaming) {
-            m_gateStreams = true;
-            CommonTail(false, false);
-            return;
-        }
-        m_gateStreams = false;
-        m_gateLast = m_gateLevel;
-        if (m_gateLevel > 0.0f) {
-            m_gateRiseClock = m_clock;
-            CommonTail(false, true);
-        } else {
-            m_sleepAllowed = true;
-        }
-        return;
-    case SlotOf(kRoot):
-        m_root10 = FiniteOrZero(current() * 10.0f);
-        CommonTail(true, false);
-        return;
-    case SlotOf(kActive):
-        if (m_active == 0) {
-            GoSilent();
-            return;
-        }
-        CommonTail(false, false);
-        return;
+    case SlotOf(kLink): OnLinkPin(*pin); return;
+    case SlotOf(kSampleNumber): OnSampleNumberPin(); return;
+    case SlotOf(kRate): OnRatePin(*pin, streaming); return;
+    case SlotOf(kGate): OnGatePin(*pin, streaming); return;
+    case SlotOf(kRoot): OnRootPin(*pin); return;
+    case SlotOf(kActive): OnActivePin(); return;
     case SlotOf(kParameters):
         ApplyParameters();
         m_gateState = Idle;
@@ -398,15 +352,7 @@ void Module::OnPinStatus(SEPin* pin) {
         m_samplePointsValid = false;
         m_sampleWindowValid = false;
         return;
-    case SlotOf(kPositionMode):
-        if (m_positionMode <= 0) {
-            FillIndicator(m_indicatorOut, 0.0f);
-            if (m_indicatorPin != nullptr) m_indicatorPin->SendStatus(m_clock, PS_ONE_CHANGE);
-        } else {
-            m_indicatorNext = m_clock;
-            m_indicatorPeriod = static_cast<uint32_t>(SaturatingTruncate(CurrentSampleRate() / m_positionMode));
-        }
-        return;
+    case SlotOf(kPositionMode): OnPositionModePin(); return;
     case SlotOf(kStatusMode):
         SendStatusValue(0, m_clock);
         return;
@@ -431,49 +377,21 @@ void Module::OnPinStatus(SEPin* pin) {
     }
 }
 
-void Module::ReadSlot() {
-    m_jumpTarget = kNoJump;
-    const sample::SlotState state = m_reader.Read(m_sampleNumber);
-    if (state == sample::SlotState::NoTable) {
-        CommonTail(false, false);
-        return;
-    }
-    if (state == sample::SlotState::OutOfRange) {
-        GoSilent();
-        return;
-    }
-    m_gateState = Idle;
-    m_frames = 0;
-    m_view = SampleView{};
-    if (state == sample::SlotState::Loaded) {
-        const sample::SampleSlot& slot = *m_reader.Record();
-        m_frames = slot.frames > 0 ? slot.frames : 0;
-        m_is16 = static_cast<int32_t>(sample::Int16Data(slot.mode_bits));
-        m_elementShift = sample::ElementShift(slot.mode_bits);
-        // Points as element indexes, clamped into the data whatever the record says.
-        auto element = [&](uint32_t address) {
-            return ClampInt(sample::ElementIndex(address, slot.data, m_elementShift), 0, m_frames);
-        };
-        m_slotStart = element(slot.start);
-        m_slotEnd = element(slot.end);
-        m_slotLoopStart = element(slot.loop_start);
-        m_slotLoopEnd = element(slot.loop_end);
-        m_slotPlayMode = sample::PlayMode(slot.mode_bits);
-        m_slotZeroCross = sample::ZeroCross(slot.mode_bits);
-        m_slotAlternate = sample::AlternateByte(slot.mode_bits);
-        m_slotLoopFraction = slot.loop_fraction;
-        m_channel2Offset = slot.channel2_offset;
-        m_rateFactor = FiniteOrZero(slot.rate_factor);
-        m_framesTenth = static_cast<double>(m_frames) * 0.1;
-        m_view.data = sample::AddressToPointer<void>(slot.data);
-        m_view.frames = m_frames;
-        m_view.channel2 = m_channel2Offset;
-    }
-    InvalidatePoints();
-    ApplyParameters();
-    m_loopSize = 0;
-    m_shiftOffset = 0;
-    CommonTail(true, false);
+void Module::TakeSlot(const sample::SampleSlot& slot) {
+    m_elementShift = sample::ElementShift(slot.mode_bits);
+    // Points as element indexes, clamped into the data whatever the record says.
+    auto element = [&](uint32_t address) {
+        return ClampInt(sample::ElementIndex(address, slot.data, m_elementShift), 0, m_frames);
+    };
+    m_slotStart = element(slot.start);
+    m_slotEnd = element(slot.end);
+    m_slotLoopStart = element(slot.loop_start);
+    m_slotLoopEnd = element(slot.loop_end);
+    m_slotPlayMode = sample::PlayMode(slot.mode_bits);
+    m_slotZeroCross = sample::ZeroCross(slot.mode_bits);
+    m_slotAlternate = sample::AlternateByte(slot.mode_bits);
+    m_slotLoopFraction = slot.loop_fraction;
+    m_framesTenth = static_cast<double>(m_frames) * 0.1;
 }
 
 void Module::ApplyParameters() {
@@ -488,30 +406,9 @@ void Module::ApplyParameters() {
     }
 }
 
-void Module::GoSilent() {
-    m_gateState = Idle;
-    OnOutputStatus(m_clock, PS_ONE_CHANGE);
-    ChooseProcessFunction(&Module::PlaySilence);
-}
-
-void Module::CommonTail(bool rateChanged, bool gateRose) {
-    m_snapZeroCross = UserMode() ? m_userZeroCross : static_cast<int16_t>(m_slotZeroCross != 0);
-    if (rateChanged) SetRate(RateProduct(m_rate10, m_root10, m_rateFactor));
-    DecideExactRatio(m_absRate, rateChanged, gateRose, m_gateRiseClock);
-    m_sleepAllowed = !m_gateStreams;
-    m_sleep.Restart();
-    if (m_reader.KeptSerial() == -1 || m_frames <= 0) {
-        ChooseProcessFunction(&Module::PlaySilence);
-        return;
-    }
-    m_view.readOffset = m_stereoMode == 1 ? m_channel2Offset : 0;
-    if (m_active == 0) return;
-    InstallVariant();
-}
-
-void Module::InstallVariant() {
+// Sum(L+R) of a stereo slot reads both channels from channel 1's position.
+Module::Process Module::ChosenVariant(RateMode mode) {
     const bool sum = m_stereoMode == 2 && m_channel2Offset != 0;
-    const RateMode mode = ChosenRateMode(m_rateStreams, m_accuracy);
     Process chosen;
     if (m_is16) {
         chosen = sum ? VariantFor<PlayExactSum16, PlayLowSum16, PlayHighSum16>(mode)
@@ -521,7 +418,7 @@ void Module::InstallVariant() {
                      : VariantFor<PlayExactFloat, PlayLowFloat, PlayHighFloat>(mode);
     }
     if (sum) m_view.readOffset = 0;
-    InstallPlaying(chosen, m_gateStreams);
+    return chosen;
 }
 
 // ---------------------------------------------------------------- status and indicator
@@ -565,15 +462,13 @@ void Module::SendLoopStatus() {
     }
 }
 
-void Module::WriteIndicator() {
+// The position's byte offset in the data's length, 0 to 10.
+float Module::IndicatorValue() const {
     // Multiplied, not shifted: a backward note ends with the position below 0.
     const int64_t elementBytes = int64_t{1} << m_elementShift;
     const int64_t at = static_cast<int64_t>(m_position) * elementBytes;
     const int64_t all = static_cast<int64_t>(m_frames) * elementBytes;
-    float v = static_cast<float>(static_cast<long double>(at) / static_cast<long double>(all) * 10.0L);
-    if (!(v >= 0.0f && v <= 10.0f)) v = 0.0f;
-    FillIndicator(m_indicatorOut, v);
-    if (m_indicatorPin != nullptr) m_indicatorPin->SendStatus(m_clock, PS_ONE_CHANGE);
+    return static_cast<float>(static_cast<long double>(at) / static_cast<long double>(all) * 10.0L);
 }
 
 // ---------------------------------------------------------------- note windows
