@@ -1,14 +1,16 @@
 // The playback engine of the sample players: one note at a time from a slot's
-// memory under a gate. It holds the voice (a 32.32 fixed-point position in a
-// window of the sample, the rate, the gate state machine) and the process
-// functions that the players install: the playing variants, one per rate
-// mode, sample format and channel layout, the silence process and the gate
-// splitter.
+// memory under a gate. It holds the voice (voice.h), the gate state machine
+// and the process functions that the players install: the playing variants,
+// one per rate mode, sample format and channel layout, the silence process
+// and the gate splitter.
 //
 // A player derives from PlaybackEngine<Player> and supplies the engine's
-// hooks (where a note starts, the release bound, the loop window after a wrap,
-// what it takes from a slot, its variants, the indicator value, its output
-// buffers); the hooks defined here are the defaults for a player that has no
+// hooks. The window hooks return what the player decides and the engine
+// applies it to the voice: StartNote (where a note starts and its window),
+// ReleaseBound (the window once the gate falls), LoopWindow (the window and
+// loop fraction after a wrap), JumpToTarget (where a jump lands). Others say
+// what it takes from a slot, its variants, the indicator value and its output
+// buffers; the hooks defined here are the defaults for a player that has no
 // such feature. The engine handles the pins every player has alike: the link,
 // "Sample #", the rate, root and gate inputs, "Active" and the indicator's
 // "Sample Position Mode", for the player members of those names. Its policy
@@ -33,6 +35,7 @@
 #include "sample_runs.h"
 #include "se_gate_sample.h"
 #include "slot_reader.h"
+#include "voice.h"
 #include "se_module.h"
 #include "se_sleep_countdown.h"
 
@@ -73,21 +76,18 @@ struct Variant {
 // A pin value that is not finite counts as 0.
 inline float FiniteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
 
-// A rate that is not finite counts as 0; a finite one is bounded so that no
-// position arithmetic can overflow.
-inline double SanitisedRate(double rate) {
-    if (!std::isfinite(rate)) return 0.0;
-    return rate > kMaxRate ? kMaxRate : (rate < -kMaxRate ? -kMaxRate : rate);
-}
-
 // A rate from float operands: the product is formed in extended precision
 // and kept as a double.
 inline double RateProduct(long double a, long double b, long double c) { return static_cast<double>(a * b * c); }
 
-// |rate| x 2^32 rounded to nearest, ties to even.
-inline uint64_t StepOf(double absRate) {
-    return static_cast<uint64_t>(SaturatingTruncate64(std::nearbyint(absRate * 0x1p32)));
-}
+// What a player decides at a note's start: where it starts and in which
+// window, and whether it starts before its loop (an Alternate loop must then
+// not reverse the voice when it first reaches the loop).
+struct NoteStart {
+    int32_t position;
+    NoteWindow window;
+    bool beforeLoop;
+};
 
 // The exact-ratio decision's evaluation: |rate| as a float32, taken as exactly
 // 1.0 strictly inside (low, high).
@@ -120,9 +120,11 @@ protected:
     void ReleaseStatus() {}
     void StatusStep() {}
     void LoopPointLowStatus() {}
-    void LoopWindow(int32_t) {}
+    // The loop after a wrap at `crossing`: the window and the loop fraction in force.
+    Window LoopWindow(int32_t) const { return m_voice.RunWindow(m_activeLoopFraction); }
     bool JumpPending() const { return false; }
-    void JumpToTarget(int32_t) {}
+    // Where a pending jump lands, and the window it plays on in.
+    NoteStart JumpToTarget(int32_t) const { return {m_voice.position, m_voice.window, false}; }
     void SlotReadBegins() {}
     void TakeSlot(const sample::SampleSlot&) {}
     void PrepareTail() {}
@@ -130,21 +132,12 @@ protected:
     // Low variants: the rate at the start of a call; the step magnitude to use.
     uint64_t LowStepForCall(int32_t offset) {
         if (m_rateReads != 0) {
-            SetRate(RateProduct(self().RateBuffer()[offset] * 10.0L, m_root10, m_rateFactor));
+            m_voice.SetRate(RateProduct(self().RateBuffer()[offset] * 10.0L, m_root10, m_rateFactor));
             if (m_rateReads == 1) m_rateReads = 0;
         }
-        return m_step;
+        return m_voice.step;
     }
-    // The voice moves forward through memory when the signs of the rate and
-    // of the play direction agree.
-    bool MovesForward() const { return std::signbit(m_signedRate) == std::signbit(m_playDirection); }
-
-    // m_signedRate, m_absRate and m_step from a rate in elements per sample.
-    void SetRate(double rate) {
-        m_signedRate = SanitisedRate(rate);
-        m_absRate = std::fabs(m_signedRate);
-        m_step = StepOf(m_absRate);
-    }
+    bool MovesForward() const { return m_voice.MovesForward(); }
     double HighRateAt(int32_t offset) {
         return SanitisedRate(RateProduct(self().RateBuffer()[offset] * 10.0L, m_root10, m_rateFactor));
     }
@@ -157,6 +150,8 @@ protected:
 
     // The gate state machine at the start of a run; true when the run plays.
     bool GateStep(int32_t offset);
+    // A note starts where the player's StartNote says, with no wrap counted yet.
+    void BeginNote(int32_t offset);
 
     // After a run crossed a bound (the loop fraction already applied where
     // the variant uses it): counts the wrap, enters the play mode's state,
@@ -272,16 +267,9 @@ protected:
     }
 
     // ---- voice ----
+    Voice m_voice;
     int32_t m_gateState = Idle;
-    int32_t m_position = 0;
-    uint32_t m_fraction = 0;
-    double m_signedRate = 1.0;
-    double m_absRate = 1.0;
-    uint64_t m_step = 1ull << 32;
     float m_exactRatio = 0.0f;
-    float m_playDirection = 1.0f;
-    int32_t m_lower = 0;
-    int32_t m_upper = 0;
     uint32_t m_activeLoopFraction = 0;
     int32_t m_activePlayMode = kPlayEnd;
     uint32_t m_alternateMask = 0;
@@ -383,7 +371,7 @@ template <class Player>
 void PlaybackEngine<Player>::CommonTail(bool rateChanged, bool gateRose) {
     Player& player = self();
     player.PrepareTail();
-    if (rateChanged) SetRate(RateProduct(m_rate10, m_root10, m_rateFactor));
+    if (rateChanged) m_voice.SetRate(RateProduct(m_rate10, m_root10, m_rateFactor));
     DecideExactRatio(player.TailRateMagnitude(), rateChanged, gateRose, m_gateRiseClock);
     m_sleepAllowed = !m_gateStreams;
     m_sleep.Restart();
@@ -409,38 +397,34 @@ void PlaybackEngine<Player>::Play(int32_t offset, int32_t count) {
         return;
     }
     player.PrepareCall();
-    uint64_t lowStep = m_step;
+    uint64_t lowStep = m_voice.step;
     if constexpr (V::kMode == RateMode::Low) lowStep = player.LowStepForCall(offset);
 
     while (count > 0) {
-        if constexpr (V::kMode == RateMode::High) m_signedRate = player.HighRateAt(offset);
+        if constexpr (V::kMode == RateMode::High) m_voice.signedRate = player.HighRateAt(offset);
         if (!GateStep(offset)) {
             SilenceTail<V>(offset, count);
             return;
         }
-        if (player.JumpPending()) player.JumpToTarget(offset);
+        if (player.JumpPending()) {
+            const NoteStart jump = player.JumpToTarget(offset);
+            m_voice.PlaceAt(jump.position, jump.window);
+        }
 
         const bool forward = player.MovesForward();
-        const Window window{m_lower, m_upper, m_activeLoopFraction};
+        const Window window = m_voice.RunWindow(m_activeLoopFraction);
         const RunOutputs out = player.Outputs(offset);
         RunEnd end;
         if constexpr (V::kMode == RateMode::Exact) {
-            end = RunExact<Format, L>(m_view, m_position, window, forward, out, count);
+            end = RunExact<Format, L>(m_view, m_voice.position, window, forward, out, count);
         } else if constexpr (V::kMode == RateMode::Low) {
-            end = RunLow<Format, L>(m_view, m_position, m_fraction, window, forward, lowStep, out, count);
-            if (end.wrapped) {
-                // The bound lies loop-fraction beyond `upper`: take it off again.
-                int64_t joined = Join(m_position, m_fraction);
-                joined += end.forward ? -static_cast<int64_t>(m_activeLoopFraction)
-                                      : static_cast<int64_t>(m_activeLoopFraction);
-                m_position = WholePart(joined);
-                m_fraction = FractionPart(joined);
-            }
+            end = RunLow<Format, L>(m_view, m_voice.position, m_voice.fraction, window, forward, lowStep, out, count);
+            if (end.wrapped) m_voice.TakeOffLoopFraction(end.forward, m_activeLoopFraction);
         } else {
             const double scale = static_cast<double>(m_root10) * 10.0 * m_rateFactor;
-            const HighRate rate{player.RateBuffer() + offset, scale * m_playDirection, scale, m_openRounding};
-            end = RunHigh<Format, L, Player::kHighTestsBothBounds>(m_view, m_position, m_fraction, window, rate,
-                                                                   m_signedRate, out, count);
+            const HighRate rate{player.RateBuffer() + offset, scale * m_voice.playDirection, scale, m_openRounding};
+            end = RunHigh<Format, L, Player::kHighTestsBothBounds>(m_view, m_voice.position, m_voice.fraction, window,
+                                                                   rate, m_voice.signedRate, out, count);
         }
         m_clock += static_cast<uint32_t>(end.produced);
         offset += end.produced;
@@ -496,20 +480,20 @@ bool PlaybackEngine<Player>::GateStep(int32_t offset) {
     switch (m_gateState) {
     case Idle:
         if (!high) return false;
-        player.StartNote(offset);
+        BeginNote(offset);
         SendOutputStatus(PS_STREAMING);
         m_gateState = (!Player::kOscStartsAsPlaying && m_activePlayMode == kPlayOsc) ? OscPlaying : Playing;
         return true;
     case Playing:
         if (!high) {
             player.ReleaseStatus();
-            player.ReleaseBound(offset);
+            m_voice.window = player.ReleaseBound(offset);
             m_gateState = Released;
         }
         return true;
     case Released:
         if (high) {
-            player.StartNote(offset);
+            BeginNote(offset);
             m_gateState = Playing;
         }
         return true;
@@ -524,8 +508,8 @@ bool PlaybackEngine<Player>::GateStep(int32_t offset) {
         }
         player.LoopPointLowStatus();
         // An Alternate loop heading the way its rate points plays on.
-        if (m_alternateMask != 0 &&
-            std::signbit(static_cast<float>(m_signedRate * m_playDirection)) == std::signbit(m_signedRate)) {
+        if (m_alternateMask != 0 && std::signbit(static_cast<float>(m_voice.signedRate * m_voice.playDirection)) ==
+                                        std::signbit(m_voice.signedRate)) {
             m_gateState = Playing;
             return true;
         }
@@ -538,7 +522,7 @@ bool PlaybackEngine<Player>::GateStep(int32_t offset) {
     case OscReleased:
         player.StatusStep();
         if (high) {
-            player.StartNote(offset);
+            BeginNote(offset);
             m_gateState = Player::kOscStartsAsPlaying ? Playing : OscPlaying;
         }
         return true;
@@ -549,9 +533,21 @@ bool PlaybackEngine<Player>::GateStep(int32_t offset) {
 }
 
 template <class Player>
+void PlaybackEngine<Player>::BeginNote(int32_t offset) {
+    m_voice.fraction = 0;
+    m_voice.playDirection = 1.0f;
+    m_alternateArmed = -1;
+    m_wrapCount = -1;
+    m_wrapCountSent = -2;
+    const NoteStart note = self().StartNote(offset);
+    m_voice.PlaceAt(note.position, note.window);
+    if (note.beforeLoop && m_alternateMask != 0) m_alternateArmed = 0;
+}
+
+template <class Player>
 void PlaybackEngine<Player>::Wrap(RateMode mode, bool crossedForward, int32_t crossingOffset) {
     if constexpr (Player::kCountsWraps) ++m_wrapCount;
-    int64_t overshoot = static_cast<int64_t>(m_position) - (crossedForward ? m_upper : m_lower);
+    int64_t overshoot = m_voice.Overshoot(crossedForward);
     m_gateState = m_activePlayMode;
     if (m_activePlayMode == kPlayEnd && !Player::kPlacesAfterEnd) return;
     if (m_activePlayMode != kPlayEnd) {
@@ -559,29 +555,14 @@ void PlaybackEngine<Player>::Wrap(RateMode mode, bool crossedForward, int32_t cr
             // Interpolating runs negate the overshoot exactly (whole part and
             // fraction together); exact runs move by whole elements.
             overshoot = mode == RateMode::Exact ? -overshoot : -overshoot - 1;
-            m_fraction = 0u - m_fraction;
-            m_playDirection = -m_playDirection;
+            m_voice.Reflect();
         }
         m_alternateArmed = -1;
-        self().LoopWindow(crossingOffset);
+        const Window loop = self().LoopWindow(crossingOffset);
+        m_voice.window = {loop.lower, loop.upper};
+        m_activeLoopFraction = loop.loopFraction;
     }
-    if (self().MovesForward()) {
-        const int64_t placed = m_lower + overshoot;
-        if (placed >= m_upper || placed < m_lower) {
-            m_position = m_lower;
-            m_fraction = 0;
-        } else {
-            m_position = static_cast<int32_t>(placed);
-        }
-    } else {
-        const int64_t placed = m_upper + overshoot;
-        if (placed < m_lower || placed > m_upper) {
-            m_position = m_upper;
-            m_fraction = 0;
-        } else {
-            m_position = static_cast<int32_t>(placed);
-        }
-    }
+    m_voice.PlaceInWindow(overshoot, self().MovesForward());
 }
 
 }  // namespace playback

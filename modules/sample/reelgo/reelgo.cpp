@@ -70,31 +70,33 @@ private:
     const float* GateBuffer() const { return m_gateIn; }
     RunOutputs Outputs(int32_t offset) { return {m_left + offset, m_right + offset}; }
     // Forward for any rate that is not below zero, -0.0 included.
-    bool MovesForward() const { return !(m_signedRate < 0.0); }
+    bool MovesForward() const { return !(m_voice.signedRate < 0.0); }
     // A rate read afresh takes the root pitch from its buffer too, and is
     // this call's step only.
     uint64_t LowStepForCall(int32_t offset) {
-        if (m_rateReads == 0) return m_step;
-        m_signedRate = SanitisedRate(RateProduct(m_rateIn[offset] * 10.0L, m_rootIn[offset] * 10.0L, m_rateFactor));
+        if (m_rateReads == 0) return m_voice.step;
+        m_voice.signedRate =
+            SanitisedRate(RateProduct(m_rateIn[offset] * 10.0L, m_rootIn[offset] * 10.0L, m_rateFactor));
         if (m_rateReads == 1) m_rateReads = 0;
-        return StepOf(std::fabs(m_signedRate));
+        return StepOf(std::fabs(m_voice.signedRate));
     }
-    void StartNote(int32_t) {
-        m_upper = m_activePlayMode == kPlayEnd ? Last() : m_wrapEnd;
-        m_position = MovesForward() ? 0 : Last();
-        m_fraction = 0;
+    // A note spans the whole sample, from the end its rate points away from.
+    NoteStart StartNote(int32_t) const {
+        const int32_t upper = m_activePlayMode == kPlayEnd ? Last() : m_wrapEnd;
+        return {MovesForward() ? 0 : Last(), {m_voice.window.lower, upper}, false};
     }
-    void ReleaseBound(int32_t) { m_upper = Last(); }
+    // A released note plays on to the last element.
+    NoteWindow ReleaseBound(int32_t) const { return {m_voice.window.lower, Last()}; }
     void TakeSlot(const sample::SampleSlot& slot) { m_loopFraction = slot.loop_fraction; }
     void SlotTaken() { TakePlayMode(); }
     // The magnitude of the rate in force, which a Low call may have read afresh.
-    double TailRateMagnitude() const { return std::fabs(m_signedRate); }
+    double TailRateMagnitude() const { return std::fabs(m_voice.signedRate); }
     Process ChosenVariant(RateMode mode) const;
     // The position in the window's upper bound, 0 to 10.
     float IndicatorValue() const {
-        if (m_upper == 0) return 0.0f;
-        return static_cast<float>(static_cast<double>(static_cast<uint32_t>(m_position)) /
-                                  static_cast<double>(static_cast<uint32_t>(m_upper)) * 10.0);
+        if (m_voice.window.upper == 0) return 0.0f;
+        return static_cast<float>(static_cast<double>(static_cast<uint32_t>(m_voice.position)) /
+                                  static_cast<double>(static_cast<uint32_t>(m_voice.window.upper)) * 10.0);
     }
 
     // End plays to the last element; a loop wraps at the end of the data, or

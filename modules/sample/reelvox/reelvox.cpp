@@ -92,10 +92,10 @@ private:
         if (m_loopSize == 0) ComputeLoopSize();
     }
     bool JumpPending() const { return m_jumpTarget != kNoJump; }
-    void StartNote(int32_t offset);
-    void ReleaseBound(int32_t offset);
-    void LoopWindow(int32_t crossing);
-    void JumpToTarget(int32_t offset);
+    NoteStart StartNote(int32_t offset);
+    NoteWindow ReleaseBound(int32_t offset);
+    Window LoopWindow(int32_t crossing);
+    NoteStart JumpToTarget(int32_t offset);
     void ComputeLoopSize();
     void SlotReadBegins() { m_jumpTarget = kNoJump; }
     void TakeSlot(const sample::SampleSlot& slot);
@@ -106,7 +106,7 @@ private:
         m_shiftOffset = 0;
     }
     void PrepareTail() { m_snapZeroCross = UserMode() ? m_userZeroCross : static_cast<int16_t>(m_slotZeroCross != 0); }
-    double TailRateMagnitude() const { return m_absRate; }
+    double TailRateMagnitude() const { return m_voice.absRate; }
     void ChooseChannel() { m_view.readOffset = m_stereoMode == 1 ? m_channel2Offset : 0; }
     Process ChosenVariant(RateMode mode);
     float IndicatorValue() const;
@@ -466,7 +466,7 @@ void Module::SendLoopStatus() {
 float Module::IndicatorValue() const {
     // Multiplied, not shifted: a backward note ends with the position below 0.
     const int64_t elementBytes = int64_t{1} << m_elementShift;
-    const int64_t at = static_cast<int64_t>(m_position) * elementBytes;
+    const int64_t at = static_cast<int64_t>(m_voice.position) * elementBytes;
     const int64_t all = static_cast<int64_t>(m_frames) * elementBytes;
     return static_cast<float>(static_cast<long double>(at) / static_cast<long double>(all) * 10.0L);
 }
@@ -510,83 +510,79 @@ int32_t Module::NoteLoopEnd(int32_t offset) const {
     return SnapForward(EndElement(static_cast<int32_t>(end > m_frames ? m_frames : end)));
 }
 
-void Module::StartNote(int32_t offset) {
-    m_fraction = 0;
-    m_playDirection = 1.0f;
-    m_alternateArmed = -1;
-    m_wrapCount = -1;
-    m_wrapCountSent = -2;
+NoteStart Module::StartNote(int32_t offset) {
     if (m_statusMode == kCount) m_statusValue = 0;
     m_startShift = ElementOf(m_startShiftIn[offset]);
 
-    const bool forward = !std::signbit(m_signedRate);
+    const bool forward = !std::signbit(m_voice.signedRate);
     const bool looping = m_activePlayMode != kPlayEnd;
+    NoteStart note{0, m_voice.window, false};
+    int32_t& position = note.position;
+    int32_t& lower = note.window.lower;
+    int32_t& upper = note.window.upper;
     bool inLoop = false;
-    auto disarm = [this]() {
-        if (m_alternateMask != 0) m_alternateArmed = 0;
-    };
     if (!UserMode()) {
         if (!m_samplePointsValid) ComputeSamplePoints();
         if (forward) {
-            m_position = m_lower = m_sampleStart;
+            position = lower = m_sampleStart;
             if (!looping) {
-                m_upper = m_sampleEnd;
+                upper = m_sampleEnd;
             } else if (m_sampleLoopStart != m_sampleStart) {
-                m_upper = m_sampleLoopStart;
-                disarm();
+                upper = m_sampleLoopStart;
+                note.beforeLoop = true;
                 m_sampleWindowValid = false;
             } else {
-                m_upper = m_sampleLoopEnd;
+                upper = m_sampleLoopEnd;
                 inLoop = true;
             }
         } else {
-            m_upper = m_sampleEnd;
-            m_position = m_sampleEnd - 1;
+            upper = m_sampleEnd;
+            position = m_sampleEnd - 1;
             if (!looping) {
-                m_lower = m_sampleStart;
+                lower = m_sampleStart;
             } else if (m_sampleLoopEnd != m_sampleEnd) {
-                m_lower = m_sampleLoopEnd;
-                disarm();
+                lower = m_sampleLoopEnd;
+                note.beforeLoop = true;
                 m_sampleWindowValid = false;
             } else {
-                m_lower = m_sampleLoopStart;
+                lower = m_sampleLoopStart;
                 inLoop = true;
             }
         }
     } else {
         if (m_shiftStreams) m_userStart = -1;
         if (forward) {
-            m_position = m_lower = UserStart(offset);
+            position = lower = UserStart(offset);
             if (!looping) {
-                m_upper = UserEnd(offset);
+                upper = UserEnd(offset);
                 if (m_userEnd <= m_userStart) {
-                    m_upper = Last();
+                    upper = Last();
                     m_userEnd = -1;
                 }
             } else {
                 const int32_t loopStart = NoteLoopStart(offset);
                 const int32_t loopEnd = m_userLoopEnd != -1 ? m_userLoopEnd : NoteLoopEnd(offset);
                 if (loopStart != m_userStart) {
-                    m_upper = loopStart;
-                    disarm();
+                    upper = loopStart;
+                    note.beforeLoop = true;
                 } else {
-                    m_upper = m_userStart >= loopEnd ? m_frames : loopEnd;
+                    upper = m_userStart >= loopEnd ? m_frames : loopEnd;
                     inLoop = true;
                 }
             }
         } else {
-            m_position = m_upper = UserEnd(offset);
+            position = upper = UserEnd(offset);
             if (!looping) {
-                m_lower = UserStart(offset);
-                if (m_userStart > m_upper) {
-                    m_lower = 0;
+                lower = UserStart(offset);
+                if (m_userStart > upper) {
+                    lower = 0;
                     m_userStart = -1;
                 }
             } else {
                 const int32_t loopEnd = NoteLoopEnd(offset);
                 if (loopEnd != m_userEnd) {
-                    m_lower = loopEnd;
-                    disarm();
+                    lower = loopEnd;
+                    note.beforeLoop = true;
                 } else {
                     int32_t loopStart = m_userLoopStart;
                     if (loopStart == -1) {
@@ -594,7 +590,7 @@ void Module::StartNote(int32_t offset) {
                                            Elements(m_shiftOffset);
                         loopStart = SnapBackward(ClampInt(at, 0, Last()));
                     }
-                    m_lower = loopStart > m_upper ? 0 : loopStart;
+                    lower = loopStart > upper ? 0 : loopStart;
                     inLoop = true;
                 }
             }
@@ -603,44 +599,48 @@ void Module::StartNote(int32_t offset) {
         ForgetStreamingUserPoints();
     }
     // A reverse note never starts before the first element.
-    if (m_position < 0) m_position = 0;
+    if (position < 0) position = 0;
     if (inLoop && m_statusMode == kCount) m_statusValue = 1;
     SendNoteStartStatus(inLoop);
+    return note;
 }
 
-void Module::ReleaseBound(int32_t offset) {
+NoteWindow Module::ReleaseBound(int32_t offset) {
     const bool forward = MovesForward();
+    NoteWindow window = m_voice.window;
     if (!UserMode()) {
-        if (forward) m_upper = m_sampleEnd;
-        else m_lower = m_sampleStart;
-        return;
+        if (forward) window.upper = m_sampleEnd;
+        else window.lower = m_sampleStart;
+        return window;
     }
     if (forward) {
         const int32_t end = UserEnd(offset);
-        if (m_position > end) {
+        if (m_voice.position > end) {
             m_userEnd = -1;
-            m_upper = Last();
+            window.upper = Last();
         } else {
-            m_upper = end;
+            window.upper = end;
         }
         ForgetStreamingUserPoints();
-        return;
+        return window;
     }
     if (m_userStart == -1 || m_shiftStreams) {
         const int64_t start = static_cast<int64_t>(ElementOf(std::fabs(m_userStartIn[offset]))) +
                               ElementOf(m_startShiftIn[offset]);
         m_userStart = SnapBackward(ClampInt(start, 0, Last()));
     }
-    if (m_position < m_userStart) {
+    if (m_voice.position < m_userStart) {
         m_userStart = -1;
-        m_lower = 0;
+        window.lower = 0;
     } else {
-        m_lower = m_userStart;
+        window.lower = m_userStart;
     }
     ForgetStreamingUserPoints();
+    return window;
 }
 
-void Module::LoopWindow(int32_t k) {
+Window Module::LoopWindow(int32_t k) {
+    Window loop = m_voice.RunWindow(m_activeLoopFraction);
     const int32_t shift = Elements(m_shiftOffset);
     if (!UserMode()) {
         if (!m_sampleWindowValid) {
@@ -655,13 +655,13 @@ void Module::LoopWindow(int32_t k) {
                                      : static_cast<int32_t>(high);
             m_sampleLoopUpper = SnapForward(from);
         }
-        m_lower = m_sampleLoopLower;
-        m_upper = m_sampleLoopUpper;
-        return;
+        loop.lower = m_sampleLoopLower;
+        loop.upper = m_sampleLoopUpper;
+        return loop;
     }
     if (m_fractionStreams) {
         m_userLoopFraction = LoopFractionOf(m_userLoopFractionIn[k], true);
-        m_activeLoopFraction = m_userLoopFraction;
+        loop.loopFraction = m_userLoopFraction;
     }
     int32_t loopStart = m_userLoopStart;
     if (loopStart == -1) {
@@ -677,25 +677,26 @@ void Module::LoopWindow(int32_t k) {
         loopEnd = SnapForward(end == loopStart && m_snapZeroCross ? end + 1 : end);
         if (!m_loopEndStreams) m_userLoopEnd = loopEnd;
     }
-    m_lower = loopStart < loopEnd ? loopStart : loopEnd;
-    m_upper = loopStart < loopEnd ? loopEnd : loopStart;
+    loop.lower = loopStart < loopEnd ? loopStart : loopEnd;
+    loop.upper = loopStart < loopEnd ? loopEnd : loopStart;
+    return loop;
 }
 
-void Module::JumpToTarget(int32_t offset) {
+NoteStart Module::JumpToTarget(int32_t offset) {
     // The jump lands inside the data whatever the target.
-    m_position = ClampInt(ElementOf(m_jumpTarget), 0, Last());
-    m_fraction = 0;
+    NoteStart jump{ClampInt(ElementOf(m_jumpTarget), 0, Last()), m_voice.window, false};
     m_jumpTarget = kNoJump;
-    if (m_position >= m_upper) {
-        m_upper = UserMode() ? UserEnd(offset) : m_sampleEnd;
-        if (m_position >= m_upper) m_upper = Last();
+    if (jump.position >= jump.window.upper) {
+        jump.window.upper = UserMode() ? UserEnd(offset) : m_sampleEnd;
+        if (jump.position >= jump.window.upper) jump.window.upper = Last();
     }
-    if (m_position <= m_lower) {
+    if (jump.position <= jump.window.lower) {
         if (UserMode() && m_shiftStreams) m_userStart = -1;
-        m_lower = UserMode() ? UserStart(offset) : m_sampleStart;
-        if (m_lower >= m_position) m_lower = 0;
+        jump.window.lower = UserMode() ? UserStart(offset) : m_sampleStart;
+        if (jump.window.lower >= jump.position) jump.window.lower = 0;
     }
     if (UserMode()) ForgetStreamingUserPoints();
+    return jump;
 }
 
 void Module::ComputeLoopSize() {
