@@ -320,6 +320,16 @@ std::vector<Session> Sessions() {
          join({{0, g::kPlaybackMode, 4}, {0, g::kRate, Ratio(1.0)}, {2500, g::kActive, 0}, {3000, g::kActive, 1}},
               gateOnOff(g::kGate, 0, 4000)),
          SlotEvent::OtherSlot, 1024, 4096},
+        // At 100 Hz the refreshes, due every 441 samples, fall between the
+        // 64-sample calls: after ten of them the due clock counted on from the
+        // last due one and the one counted from the call's clock part.
+        {"StereoPlayerIndicatorPhase", true, Content::FloatMono, kEnd, kWhole, 1.0f,
+         join({{0, g::kPlaybackMode, 4}, {0, g::kRate, Ratio(0.5)}, {0, g::kPositionMode, 100}},
+              gateOnOff(g::kGate, 0, 6000)),
+         SlotEvent::None, 0, 6144},
+        {"IndicatorPhase", false, Content::FloatMono, kLoopRel, kLoop, 1.0f,
+         join({{0, v::kRate, Ratio(0.5)}, {0, v::kPositionMode, 100}}, gateOnOff(v::kGate, 0, 6000)), SlotEvent::None,
+         0, 6144},
     };
 }
 
@@ -355,6 +365,8 @@ TEST(PlayerOutputs, EverySessionKeepsItsRecordedHash) {
         0xCD0A9CF7741CC76Bull,  // StereoPlayerStreamingGate
         0x65C3C37B2A4C0D61ull,  // StereoPlayerModeChangeAndReload
         0xC17D4B7193E01A1Aull,  // StereoPlayerOtherSlotAndInactive
+        0x2880CC55CB93D5E2ull,  // StereoPlayerIndicatorPhase
+        0x50447B57EF0BF075ull,  // IndicatorPhase
     };
     for (size_t k = 0; k < sessions.size(); ++k) {
         int32_t sounding = 0;
