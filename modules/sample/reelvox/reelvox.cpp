@@ -83,20 +83,13 @@ public:
     void OnPinStatus(SEPin* pin) override;
 
 private:
-    // ---- engine hooks ----
+    // ---- engine hooks: buffers ----
     const float* RateBuffer() const { return m_rateIn; }
     const float* GateBuffer() const { return m_gateIn; }
     RunOutputs Outputs(int32_t offset) { return {m_out + offset, nullptr}; }
     void ClearClockLatch() { m_clockLatched = false; }
-    void PrepareCall() {
-        if (m_loopSize == 0) ComputeLoopSize();
-    }
-    bool JumpPending() const { return m_jumpTarget != kNoJump; }
-    NoteStart StartNote(int32_t offset);
-    NoteWindow ReleaseBound(int32_t offset);
-    Window LoopWindow(int32_t crossing);
-    NoteStart JumpToTarget(int32_t offset);
-    void ComputeLoopSize();
+
+    // ---- engine hooks: the slot and the common tail ----
     void SlotReadBegins() { m_jumpTarget = kNoJump; }
     void TakeSlot(const sample::SampleSlot& slot);
     void SlotTaken() {
@@ -109,6 +102,19 @@ private:
     double TailRateMagnitude() const { return m_voice.absRate; }
     void ChooseChannel() { m_view.readOffset = m_stereoMode == 1 ? m_channel2Offset : 0; }
     Process ChosenVariant(RateMode mode);
+
+    // ---- engine hooks: note windows, which the engine applies to the voice ----
+    void PrepareCall() {
+        if (m_loopSize == 0) ComputeLoopSize();
+    }
+    NoteStart StartNote(int32_t offset);
+    NoteWindow ReleaseBound(int32_t offset);
+    Window LoopWindow(int32_t crossing);
+    bool JumpPending() const { return m_jumpTarget != kNoJump; }
+    NoteStart JumpToTarget(int32_t offset);
+    void ComputeLoopSize();
+
+    // ---- engine hooks: indicator and status output ----
     float IndicatorValue() const;
     void ReleaseStatus() {
         if (m_statusMode == kGateRetrigger && m_statusValue != 0) SendStatusValue(0, m_clock);
@@ -516,10 +522,12 @@ NoteStart Module::StartNote(int32_t offset) {
 
     const bool forward = !std::signbit(m_voice.signedRate);
     const bool looping = m_activePlayMode != kPlayEnd;
-    NoteStart note{0, m_voice.window, false};
-    int32_t& position = note.position;
-    int32_t& lower = note.window.lower;
-    int32_t& upper = note.window.upper;
+    // Where the note starts and its window; it starts before its loop when
+    // the window ends at the loop rather than spanning it.
+    int32_t position = 0;
+    int32_t lower = m_voice.window.lower;
+    int32_t upper = m_voice.window.upper;
+    bool beforeLoop = false;
     bool inLoop = false;
     if (!UserMode()) {
         if (!m_samplePointsValid) ComputeSamplePoints();
@@ -529,7 +537,7 @@ NoteStart Module::StartNote(int32_t offset) {
                 upper = m_sampleEnd;
             } else if (m_sampleLoopStart != m_sampleStart) {
                 upper = m_sampleLoopStart;
-                note.beforeLoop = true;
+                beforeLoop = true;
                 m_sampleWindowValid = false;
             } else {
                 upper = m_sampleLoopEnd;
@@ -542,7 +550,7 @@ NoteStart Module::StartNote(int32_t offset) {
                 lower = m_sampleStart;
             } else if (m_sampleLoopEnd != m_sampleEnd) {
                 lower = m_sampleLoopEnd;
-                note.beforeLoop = true;
+                beforeLoop = true;
                 m_sampleWindowValid = false;
             } else {
                 lower = m_sampleLoopStart;
@@ -564,7 +572,7 @@ NoteStart Module::StartNote(int32_t offset) {
                 const int32_t loopEnd = m_userLoopEnd != -1 ? m_userLoopEnd : NoteLoopEnd(offset);
                 if (loopStart != m_userStart) {
                     upper = loopStart;
-                    note.beforeLoop = true;
+                    beforeLoop = true;
                 } else {
                     upper = m_userStart >= loopEnd ? m_frames : loopEnd;
                     inLoop = true;
@@ -582,7 +590,7 @@ NoteStart Module::StartNote(int32_t offset) {
                 const int32_t loopEnd = NoteLoopEnd(offset);
                 if (loopEnd != m_userEnd) {
                     lower = loopEnd;
-                    note.beforeLoop = true;
+                    beforeLoop = true;
                 } else {
                     int32_t loopStart = m_userLoopStart;
                     if (loopStart == -1) {
@@ -602,7 +610,7 @@ NoteStart Module::StartNote(int32_t offset) {
     if (position < 0) position = 0;
     if (inLoop && m_statusMode == kCount) m_statusValue = 1;
     SendNoteStartStatus(inLoop);
-    return note;
+    return {position, {lower, upper}, beforeLoop};
 }
 
 NoteWindow Module::ReleaseBound(int32_t offset) {
