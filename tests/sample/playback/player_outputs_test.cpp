@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "modules/sample/reelgo/reelgo_pins.h"
 #include "modules/sample/reelvox/reelvox_pins.h"
 #include "sample_server.h"
+#include "support/output_hash.h"
 
 namespace {
 
@@ -38,21 +38,6 @@ std::vector<int16_t> Int16Noise(uint32_t seed) {
     for (int16_t& s : samples) s = static_cast<int16_t>(Lcg(seed) >> 16);
     return samples;
 }
-
-struct Hash {
-    uint64_t value = 0xCBF29CE484222325ull;
-    void Add(uint32_t word) {
-        for (int k = 0; k < 4; ++k) {
-            value ^= (word >> (8 * k)) & 0xFFu;
-            value *= 0x100000001B3ull;
-        }
-    }
-    void Add(float sample) {
-        uint32_t bits;
-        std::memcpy(&bits, &sample, sizeof bits);
-        Add(bits);
-    }
-};
 
 // One pin change at a clock, static or the start of a stream.
 struct Change {
@@ -132,7 +117,7 @@ uint64_t RunSession(const Session& s, int32_t* soundingSamples) {
         }
     }
     m.ClearRecords();
-    Hash hash;
+    test_support::OutputHash hash;
     uint32_t done = 0;
     while (done < s.length) {
         if (s.slotEvent != SlotEvent::None && done == s.slotEventClock) {
@@ -163,7 +148,7 @@ uint64_t RunSession(const Session& s, int32_t* soundingSamples) {
         hash.Add(static_cast<uint32_t>(r.opcode));
         hash.Add(r.clock);
     }
-    return hash.value;
+    return hash.h;
 }
 
 constexpr uint32_t kEnd = sample::kPlayModeEnd;
