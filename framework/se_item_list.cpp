@@ -2,9 +2,12 @@
 
 std::string NumberItemList(int first, int last) {
     std::string text;
-    for (int n = first; n <= last; ++n) {
+    if (last < first) return text;
+    // Stops on reaching last instead of stepping past it: last may be INT_MAX.
+    for (int n = first;; ++n) {
         if (n != first) text += ',';
         text += std::to_string(n);
+        if (n == last) break;
     }
     return text;
 }

@@ -53,12 +53,26 @@ struct StatusReport {
     int32_t Int() const;   // int32, or the sign-extended int16 of a choice
 };
 
-// How a GUI object's own pin writes are reported back to it.
+// How a GUI object's own pin writes are reported back to it. A report is a
+// GUICMD_PIN_CHANGED for the pin written; the object reads whatever the pin
+// holds by the time the report arrives. Reports are never merged: two writes
+// of one pin make two reports. Which writes are reported at all:
+// ModuleInstance::SetEchoUnchanged.
 enum class EchoMode {
-    Immediate,  // GUICMD_PIN_CHANGED inside the write, before it returns
-    Queued,     // kept until PumpGui
+    Immediate,  // inside the write, before it returns
+    Late,       // queued, and delivered one by one as soon as the host's call into
+                // the GUI object returns; reports of writes made while they are
+                // delivered join the end of the queue
+    Queued,     // queued like Late, but kept until PumpGui (Host::Run ends with one),
+                // so that several calls' reports can be pending at once
     None,       // never
 };
+
+// A module whose reports never settle would keep the host delivering for
+// ever: one delivery run (or one nesting of Immediate reports) stops after
+// this many reports and drops the rest (ModuleInstance::EchoRunaways).
+constexpr int32_t kMaxEchoRun = 10000;
+constexpr int32_t kMaxEchoNesting = 64;
 
 // One described pin, as DSPCMD_DESCRIBE_PIN gave it (texts copied).
 struct PinInfo {
@@ -186,6 +200,13 @@ public:
     // A wired pin that keeps its own value: writes to it are ignored.
     void SetGuiRefusesWrites(int32_t index, bool refuses);
     void SetEchoMode(EchoMode mode) { m_echoMode = mode; }
+    // Whether a write that leaves the pin's value as it was is reported too
+    // (true, the default), or only writes that change the value.
+    void SetEchoUnchanged(bool report) { m_echoUnchanged = report; }
+    // Reports of own writes delivered so far, in any mode.
+    int32_t EchoesDelivered() const { return m_echoesDelivered; }
+    // Times a run of reports was stopped at kMaxEchoRun or kMaxEchoNesting.
+    int32_t EchoRunaways() const { return m_echoRunaways; }
     void PumpGui();  // queued echoes, then DSP messages
 
     SEDrawArea& DrawArea() { return m_area; }
@@ -239,6 +260,8 @@ private:
     void CallProcess(int32_t offset, int32_t count);
     int64_t FillEnd(int64_t from) const;
     void NotifyGuiPin(int32_t index);
+    void EchoWrite(int32_t index, bool changed);
+    void DeliverQueuedEchoes();
     void ShareWithDsp(int32_t index);
     intptr_t OnDspRequest(int32_t opcode, int32_t index, int32_t value, void* pointer, float number);
     intptr_t OnGuiRequest(int32_t opcode, int32_t index, int32_t value, void* pointer, float number);
@@ -278,7 +301,13 @@ private:
     SEGuiEntryBlock* m_gui = nullptr;
     bool m_guiClosing = false;
     EchoMode m_echoMode = EchoMode::Immediate;
-    std::deque<int32_t> m_queuedEchoes;
+    bool m_echoUnchanged = true;
+    std::deque<int32_t> m_queuedEchoes;  // pin indices, one per report
+    int32_t m_guiDepth = 0;              // host calls into the GUI object in progress
+    int32_t m_echoNesting = 0;           // Immediate reports in progress
+    bool m_deliveringEchoes = false;
+    int32_t m_echoesDelivered = 0;
+    int32_t m_echoRunaways = 0;
     struct DspMessage {
         int32_t value;
         int32_t index;

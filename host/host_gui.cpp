@@ -39,14 +39,18 @@ int32_t ModuleInstance::GuiCommand(int32_t opcode, int32_t index, int32_t value,
     if (m_gui == nullptr || m_guiClosing) return 0;
     SEGuiEntryBlock* block = m_gui;
     m_guiClosing = opcode == GUICMD_SHUTDOWN;
+    ++m_guiDepth;
     const int32_t result = block->dispatch(block, opcode, index, value, pointer, number);
+    --m_guiDepth;
     if (opcode == GUICMD_SHUTDOWN) {
         Registry().erase(block);
         m_gui = nullptr;
         m_guiClosing = false;
         m_idleTicks = false;
+        m_queuedEchoes.clear();
         if (m_host->m_captureHolder == this) m_host->m_captureHolder = nullptr;
     }
+    if (m_guiDepth == 0 && m_echoMode == EchoMode::Late) DeliverQueuedEchoes();
     return result;
 }
 
@@ -150,13 +154,50 @@ void ModuleInstance::ShareWithDsp(int32_t index) {
     Schedule(m_host->m_clock, event, std::move(before));
 }
 
-void ModuleInstance::PumpGui() {
-    if (m_gui == nullptr) return;  // DSP messages wait for the GUI object
+// One report of an own write, as the echo mode delivers it.
+void ModuleInstance::EchoWrite(int32_t index, bool changed) {
+    if (!changed && !m_echoUnchanged) return;
+    switch (m_echoMode) {
+    case EchoMode::Immediate:
+        if (m_echoNesting >= kMaxEchoNesting) {
+            ++m_echoRunaways;
+            return;
+        }
+        ++m_echoNesting;
+        ++m_echoesDelivered;
+        NotifyGuiPin(index);
+        --m_echoNesting;
+        break;
+    case EchoMode::Late:
+    case EchoMode::Queued: m_queuedEchoes.push_back(index); break;
+    case EchoMode::None: break;
+    }
+}
+
+// Each report is one GUI call of its own: the reports that call's writes
+// make are queued behind the rest, not delivered inside it.
+void ModuleInstance::DeliverQueuedEchoes() {
+    if (m_deliveringEchoes) return;
+    m_deliveringEchoes = true;
+    int32_t run = 0;
     while (!m_queuedEchoes.empty() && m_gui) {
+        if (run == kMaxEchoRun) {
+            m_queuedEchoes.clear();
+            ++m_echoRunaways;
+            break;
+        }
         const int32_t index = m_queuedEchoes.front();
         m_queuedEchoes.pop_front();
+        ++run;
+        ++m_echoesDelivered;
         NotifyGuiPin(index);
     }
+    m_deliveringEchoes = false;
+}
+
+void ModuleInstance::PumpGui() {
+    if (m_gui == nullptr) return;  // DSP messages wait for the GUI object
+    DeliverQueuedEchoes();
     while (!m_dspMessages.empty() && m_gui) {
         const DspMessage message = m_dspMessages.front();
         m_dspMessages.pop_front();
@@ -167,13 +208,6 @@ void ModuleInstance::PumpGui() {
 intptr_t ModuleInstance::OnGuiRequest(int32_t opcode, int32_t index, int32_t value, void* pointer, float number) {
     m_guiRequests.push_back(Request{opcode, index, value, reinterpret_cast<intptr_t>(pointer), number, m_host->m_clock});
     const bool validPin = index >= 0 && index < static_cast<int32_t>(m_pins.size());
-    auto echo = [this, index] {
-        switch (m_echoMode) {
-        case EchoMode::Immediate: NotifyGuiPin(index); break;
-        case EchoMode::Queued: m_queuedEchoes.push_back(index); break;
-        case EchoMode::None: break;
-        }
-    };
     switch (opcode) {
     case GUIREQ_REDRAW:
         ++m_redraws;
@@ -202,10 +236,12 @@ intptr_t ModuleInstance::OnGuiRequest(int32_t opcode, int32_t index, int32_t val
         if (!validPin) return 0;
         PinState& state = m_state[static_cast<size_t>(index)];
         if (state.refusesWrites) return 0;
-        state.text = pointer ? static_cast<const char*>(pointer) : "";
+        const char* text = pointer ? static_cast<const char*>(pointer) : "";
+        const bool changed = state.text != text;
+        state.text = text;
         state.hasText = true;
         ShareWithDsp(index);
-        echo();
+        EchoWrite(index, changed);
         return 0;
     }
     case GUIREQ_GET_PIN_TEXT:
@@ -220,11 +256,12 @@ intptr_t ModuleInstance::OnGuiRequest(int32_t opcode, int32_t index, int32_t val
         PinState& state = m_state[static_cast<size_t>(index)];
         if (state.refusesWrites) return 0;
         const int32_t type = m_pins[static_cast<size_t>(index)].datatype;
+        const int32_t old = state.bits;
         if (type == DT_FLOAT32 || type == DT_FSAMPLE) state.bits = FloatBits(number);
         else if (type == DT_SWITCH) state.bits = value != 0 ? 1 : 0;
         else state.bits = value;
         ShareWithDsp(index);
-        echo();
+        EchoWrite(index, state.bits != old);
         return 0;
     }
     case GUIREQ_SET_CHOICE_LIST:

@@ -1,12 +1,46 @@
 #!/usr/bin/env bash
 # Builds the benchmarks optimised, without sanitizers (Linux i386), and runs
-# each one; they print nanoseconds per sample and the ratio to a reference loop.
+# each one. Every row prints a cost per sample, the reference loop's, their
+# ratio and the goal for it.
+#   bash scripts/bench.sh                   nanoseconds (best of several rounds)
+#   bash scripts/bench.sh --instructions    instructions, counted by valgrind's
+#                                           callgrind (stable on a busy machine)
+#   bash scripts/bench.sh [--instructions] NAME...   only bench_NAME...
 set -euo pipefail
 cd "$(dirname "$0")/.."
+instructions=0
+if [[ "${1:-}" == "--instructions" ]]; then
+  instructions=1
+  shift
+fi
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_BUILD_TESTS=OFF >/dev/null
-cmake --build build/bench -j"$(nproc)"
-shopt -s nullglob
-for b in build/bench/bin/bench_*; do
+jobs=$(nproc)
+(( jobs > 8 )) && jobs=8
+cmake --build build/bench -j"$jobs"
+
+benches=()
+if (( $# > 0 )); then
+  for name in "$@"; do benches+=("build/bench/bin/bench_${name#bench_}"); done
+else
+  shopt -s nullglob
+  benches=(build/bench/bin/bench_*)
+fi
+
+dumps=""
+if (( instructions )); then
+  command -v valgrind >/dev/null || { echo "bench.sh: --instructions needs valgrind" >&2; exit 1; }
+  dumps=$(mktemp -d)
+  trap 'rm -rf "$dumps"' EXIT
+fi
+for b in "${benches[@]}"; do
   echo "== $(basename "$b")"
-  "$b"
+  if (( instructions )); then
+    out="$dumps/$(basename "$b").out"
+    # Counting starts only inside each measurement (client requests in
+    # bench_harness.h), which reads its own dump back.
+    QV_BENCH_CALLGRIND_OUT="$out" valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no \
+      --callgrind-out-file="$out" -q "$b"
+  else
+    "$b"
+  fi
 done

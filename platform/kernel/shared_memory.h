@@ -20,8 +20,9 @@ public:
     SharedMemory& operator=(const SharedMemory&) = delete;
 
     // Creates the block or opens the existing one (closing what this object
-    // held first). False for an empty name, a size of 0 or when the system
-    // refuses; the object then holds nothing.
+    // held first). False for an empty name, a size of 0, when the system
+    // refuses, or when a block that someone else made under the name cannot
+    // be used safely; the object then holds nothing.
     bool Open(const char* name, uint32_t size);
     void Close();
 
@@ -45,5 +46,11 @@ private:
     std::string m_systemName;   // the encoded name, for removal by the last holder
 #endif
 };
+
+#if !defined(_WIN32)
+// The POSIX shared-memory object that stands for a block name, for tools
+// that look at blocks from outside.
+std::string SharedMemoryObjectName(const char* name);
+#endif
 
 }  // namespace platform

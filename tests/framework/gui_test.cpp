@@ -293,6 +293,91 @@ TEST_F(GuiPins, NoEcho) {
     EXPECT_EQ(m.GuiInt(GP_INT), 9);
 }
 
+TEST_F(GuiPins, LateEchoArrivesAsSoonAsTheCallReturns) {
+    m.SetEchoMode(host::EchoMode::Late);
+    m.ClearRecords();
+    ProbeIo io;
+    io.a = 9;
+    ActGui(m, ACT_GUARDED_WRITE_INT, GP_INT, io);
+    EXPECT_EQ(Ops(Calls(m.GuiRequests())), (std::vector<int32_t>{PROBE_WRITE_BEGIN, PROBE_WRITE_END, -1}));
+}
+
+// A write made while a report is handled is reported after that handler
+// returns, never inside it; with Immediate it is reported inside.
+TEST_F(GuiPins, WritesWhileDeliveringAreQueuedBehind) {
+    const struct {
+        host::EchoMode mode;
+        std::vector<int32_t> ops;
+    } cases[] = {
+        {host::EchoMode::Late,
+         {-1, PROBE_WRITE_BEGIN, PROBE_WRITE_END, -1, PROBE_WRITE_BEGIN, PROBE_WRITE_END, -1}},
+        {host::EchoMode::Queued,
+         {-1, PROBE_WRITE_BEGIN, PROBE_WRITE_END, -1, PROBE_WRITE_BEGIN, PROBE_WRITE_END, -1}},
+        {host::EchoMode::Immediate,
+         {-1, PROBE_WRITE_BEGIN, -1, PROBE_WRITE_BEGIN, -1, PROBE_WRITE_END, PROBE_WRITE_END}},
+    };
+    for (const auto& c : cases) {
+        m.SetEchoMode(c.mode);
+        ProbeIo io;
+        io.a = 2;
+        ActGui(m, ACT_ANSWER_NOTICES, GP_INT, io);
+        m.ClearRecords();
+        const int32_t before = m.EchoesDelivered();
+        io.a = 9;
+        ActGui(m, ACT_WRITE_INT, GP_INT, io);
+        m.PumpGui();
+        EXPECT_EQ(Ops(Calls(m.GuiRequests())), c.ops) << static_cast<int>(c.mode);
+        EXPECT_EQ(m.EchoesDelivered() - before, 3) << static_cast<int>(c.mode);
+        EXPECT_EQ(m.GuiInt(GP_INT), 0);
+    }
+}
+
+// Two writes of one pin are two reports, also when the second leaves the
+// value as it was; a host told to report changes only drops that one.
+TEST_F(GuiPins, EveryWriteIsReportedUnlessOnlyChangesAre) {
+    for (bool unchanged : {true, false}) {
+        for (host::EchoMode mode : {host::EchoMode::Late, host::EchoMode::Queued, host::EchoMode::Immediate}) {
+            m.SetEchoMode(mode);
+            m.SetEchoUnchanged(unchanged);
+            m.SetGuiInt(GP_INT, 0, false);
+            m.SetGuiText(GP_TEXT, "", false);
+            m.ClearRecords();
+            ProbeIo io;
+            io.a = 5;
+            ActGui(m, ACT_WRITE_INT, GP_INT, io);
+            ActGui(m, ACT_WRITE_INT, GP_INT, io);
+            io.p = "t";
+            ActGui(m, ACT_WRITE_GUI_TEXT, GP_TEXT, io);
+            ActGui(m, ACT_WRITE_GUI_TEXT, GP_TEXT, io);
+            m.PumpGui();
+            const std::vector<Call> notices = Calls(m.GuiRequests(), PROBE_PIN_CHANGED);
+            std::vector<int32_t> pins;
+            for (const Call& call : notices) pins.push_back(call.Arg(0));
+            const std::vector<int32_t> expected =
+                unchanged ? std::vector<int32_t>{GP_INT, GP_INT, GP_TEXT, GP_TEXT} : std::vector<int32_t>{GP_INT, GP_TEXT};
+            EXPECT_EQ(pins, expected) << unchanged << " " << static_cast<int>(mode);
+        }
+    }
+}
+
+// Reports that never settle are cut off, so a faulty module fails a test
+// instead of hanging it.
+TEST_F(GuiPins, EndlessReportsAreCutOff) {
+    for (host::EchoMode mode : {host::EchoMode::Late, host::EchoMode::Immediate}) {
+        m.SetEchoMode(mode);
+        ProbeIo io;
+        io.a = host::kMaxEchoRun + 10;
+        ActGui(m, ACT_ANSWER_NOTICES, GP_INT, io);
+        const int32_t runaways = m.EchoRunaways();
+        io.a = 9;
+        ActGui(m, ACT_WRITE_INT, GP_INT, io);
+        EXPECT_EQ(m.EchoRunaways(), runaways + 1) << static_cast<int>(mode);
+        io.a = 0;
+        ActGui(m, ACT_ANSWER_NOTICES, GP_INT, io);
+        m.ClearRecords();
+    }
+}
+
 TEST_F(GuiPins, AChangeFromOutsideIsNotified) {
     m.ClearRecords();
     m.SetGuiInt(GP_INT, 12);

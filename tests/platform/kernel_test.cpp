@@ -19,8 +19,12 @@
 #endif
 
 #include "child_process.h"
+#include "support/foreign_shared_block.h"
 #include "platform/kernel/folder_search.h"
 #include "platform/kernel/input_file.h"
+#if !defined(_WIN32)
+#include "platform/kernel/posix_path.h"
+#endif
 #include "platform/kernel/shared_heap.h"
 #include "platform/kernel/shared_memory.h"
 #include "platform/kernel/test_hooks_provider.h"
@@ -153,6 +157,39 @@ TEST(InputFile, BackslashesSeparateFolders) {
     EXPECT_EQ(file.Size(), 3);
 }
 
+// "." and ".." steps are resolved by the text, as Windows resolves them: a
+// step through a folder that does not exist still arrives.
+TEST(InputFile, DotStepsAreResolvedByTheText) {
+    TempFolder folder("steps");
+    folder.Folder("inner");
+    std::ofstream(folder.Path() / "inner" / "a.txt") << "abc";
+    platform::InputFile file;
+    for (const char* steps : {"\\inner\\..\\inner\\a.txt", "\\missing\\..\\inner\\.\\a.txt",
+                              "\\inner\\deeper\\..\\..\\inner\\a.txt"}) {
+        SCOPED_TRACE(steps);
+        ASSERT_TRUE(file.Open((folder.Path().string() + steps).c_str()));
+        EXPECT_EQ(file.Size(), 3);
+        file.Close();
+    }
+    EXPECT_FALSE(file.Open((folder.Path().string() + "\\inner\\..\\a.txt").c_str()));
+}
+
+#if !defined(_WIN32)
+TEST(PosixPath, ResolvesStepsAsWindowsDoes) {
+    const struct {
+        const char* windows;
+        const char* posix;
+    } cases[] = {
+        {"\\a\\b\\c.txt", "/a/b/c.txt"}, {"\\a\\..\\..\\b", "/b"},  // above the root is the root
+        {"..\\a", "../a"},               {"a\\..\\..\\b", "../b"},
+        {"a\\..", "."},                  {"a\\b\\", "a/b/"},
+        {"a\\\\b/./c", "a/b/c"},         {"...\\x", ".../x"},  // three dots are a name
+        {"\\", "/"},                     {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::PosixPath(c.windows), c.posix) << c.windows;
+}
+#endif
+
 // ---- folder search ----
 
 struct Listing {
@@ -214,6 +251,17 @@ TEST_F(FolderSearchTest, TrailingDotMeansNoExtension) {
     EXPECT_FALSE(plain.folders.count("sub.dir.txt"));
 }
 #endif
+
+TEST_F(FolderSearchTest, DotStepsAreResolvedByTheText) {
+    const std::set<std::string> txt{"Alpha.TXT", "beta.txt", "two.dots.txt"};
+    for (const char* steps : {"Sub\\..\\*.txt", "missing\\..\\.\\*.txt", "Sub\\..\\Sub\\..\\*.txt"}) {
+        SCOPED_TRACE(steps);
+        EXPECT_EQ(Search(folder.Pattern(steps)).files, txt);
+    }
+    const std::string name = folder.Path().filename().string();
+    EXPECT_EQ(Search(folder.Pattern("..\\" + name + "\\*.txt")).files, txt);
+    EXPECT_FALSE(Search(folder.Pattern("Sub\\*.txt")).found);
+}
 
 TEST_F(FolderSearchTest, FailsCleanly) {
     EXPECT_FALSE(Search(folder.Pattern("*.mp3")).found);
@@ -411,5 +459,130 @@ TEST(SharedMemory, SharedBetweenProcessesUntilTheLastClose) {
     ASSERT_TRUE(fresh.Start("platform_shm_helper", {name, "5000", "fresh"}));
     EXPECT_EQ(fresh.Wait(), 0);
 }
+
+// Blocks that another program made under our names: their fields and sizes
+// are untrusted, and a reader uses only what is really mapped.
+#if defined(_WIN32)
+
+uint32_t PageSize() {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwPageSize;
+}
+
+TEST(SharedMemory, ForeignMappingCountsOnlyItsCommittedPages) {
+    const std::string name = UniqueName("reserved");
+    {
+        test_support::ForeignSharedBlock reserved(name, 1 << 20, 0);
+        ASSERT_TRUE(reserved.Made());
+        platform::SharedMemory memory;
+        EXPECT_FALSE(memory.Open(name.c_str(), 100000));  // nothing there to address
+        EXPECT_EQ(memory.Data(), nullptr);
+        EXPECT_EQ(memory.Size(), 0u);
+    }
+    test_support::ForeignSharedBlock partly(name, 1 << 20, 100);
+    ASSERT_TRUE(partly.Made());
+    partly.Data()[PageSize() - 1] = 0x42;
+    platform::SharedMemory memory;
+    ASSERT_TRUE(memory.Open(name.c_str(), 100000));
+    EXPECT_FALSE(memory.Created());
+    EXPECT_EQ(memory.Size(), PageSize());
+    EXPECT_EQ(static_cast<uint8_t*>(memory.Data())[PageSize() - 1], 0x42);
+}
+
+TEST(SharedMemory, NameOfAnotherKindOfObjectIsRefused) {
+    const std::string name = UniqueName("event");
+    HANDLE event = CreateEventA(nullptr, FALSE, FALSE, name.c_str());
+    ASSERT_NE(event, nullptr);
+    platform::SharedMemory memory;
+    EXPECT_FALSE(memory.Open(name.c_str(), 100));
+    EXPECT_EQ(memory.Size(), 0u);
+    CloseHandle(event);
+}
+
+#else
+
+// A header page and two pages of data, whatever the size word claims.
+constexpr uint32_t kForeignDataPages = 2;
+
+TEST(SharedMemory, ForeignBlockClaimingMoreThanItHoldsIsRefused) {
+    const uint32_t page = static_cast<uint32_t>(test_support::ForeignSharedBlock::Page());
+    const uint32_t held = kForeignDataPages * page;
+    // One byte or one page more than mapped, and words whose sum with the
+    // header page wraps on 32 bits (to 0, page / 2 and page - 1).
+    for (uint32_t claimed : {held + 1, held + page, 0u - page, 0u - page / 2, UINT32_MAX}) {
+        SCOPED_TRACE(claimed);
+        const std::string name = UniqueName("claims");
+        test_support::ForeignSharedBlock block(name, page + held, 1, claimed);
+        ASSERT_TRUE(block.Made());
+        platform::SharedMemory memory;
+        EXPECT_FALSE(memory.Open(name.c_str(), 100));
+        EXPECT_EQ(memory.Data(), nullptr);
+        EXPECT_EQ(memory.Size(), 0u);
+        EXPECT_EQ(block.Holders(), 1);  // joined and left again, or never joined
+        EXPECT_TRUE(block.NameExists());
+    }
+}
+
+TEST(SharedMemory, ForeignBlockSizeIsTheMappedWholePages) {
+    const size_t page = test_support::ForeignSharedBlock::Page();
+    struct Case {
+        size_t objectBytes;
+        uint32_t claimed;
+        uint32_t usable;  // 0: refused
+    };
+    const Case cases[] = {
+        {page + 2 * page, 0, static_cast<uint32_t>(2 * page)},          // claims less: what is mapped counts
+        {page + 2 * page, 100, static_cast<uint32_t>(2 * page)},
+        {page + page + 100, static_cast<uint32_t>(page), static_cast<uint32_t>(page)},  // a part page is not used
+        {page + 100, 0, 0},                                              // no whole page of data
+        {page, 0, 0},                                                    // a header only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.objectBytes << " bytes claiming " << c.claimed);
+        const std::string name = UniqueName("sizes");
+        test_support::ForeignSharedBlock block(name, c.objectBytes, 1, c.claimed);
+        ASSERT_TRUE(block.Made());
+        platform::SharedMemory memory;
+        EXPECT_EQ(memory.Open(name.c_str(), 100), c.usable != 0);
+        EXPECT_EQ(memory.Size(), c.usable);
+        if (c.usable != 0) {
+            EXPECT_FALSE(memory.Created());
+            EXPECT_EQ(block.Holders(), 2);
+            static_cast<uint8_t*>(memory.Data())[c.usable - 1] = 0x42;
+            EXPECT_EQ(block.Data()[c.usable - 1], 0x42);
+            memory.Close();
+        }
+        EXPECT_EQ(block.Holders(), 1);
+    }
+}
+
+TEST(SharedMemory, ForeignHolderCountsNeverOverflow) {
+    const size_t page = test_support::ForeignSharedBlock::Page();
+    const std::string name = UniqueName("holders");
+    {
+        test_support::ForeignSharedBlock full(name, 2 * page, INT32_MAX, static_cast<uint32_t>(page));
+        ASSERT_TRUE(full.Made());
+        platform::SharedMemory memory;
+        EXPECT_FALSE(memory.Open(name.c_str(), 100));  // no room for one more holder
+        EXPECT_EQ(full.Holders(), INT32_MAX);
+    }
+    // A count that someone else broke while we held the block: left as it is,
+    // and the name is not removed.
+    for (int32_t broken : {INT32_MIN, -1, 0}) {
+        SCOPED_TRACE(broken);
+        test_support::ForeignSharedBlock block(name, 2 * page, 1, static_cast<uint32_t>(page));
+        ASSERT_TRUE(block.Made());
+        platform::SharedMemory memory;
+        ASSERT_TRUE(memory.Open(name.c_str(), 100));
+        EXPECT_EQ(block.Holders(), 2);
+        block.SetHolders(broken);
+        memory.Close();
+        EXPECT_EQ(block.Holders(), broken);
+        EXPECT_TRUE(block.NameExists());
+    }
+}
+
+#endif
 
 }  // namespace

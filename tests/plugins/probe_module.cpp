@@ -407,6 +407,11 @@ public:
     // arrives during its own write is not user input.
     void OnGuiPinChanged(SEGuiPinRef* pin) override {
         Report(PROBE_PIN_CHANGED, {pin->index, pin->owner == this ? 1 : 0, Word(pin), m_busy ? 1 : 0});
+        if (m_answers <= 0) return;
+        const int32_t left = --m_answers;
+        Report(PROBE_WRITE_BEGIN, {m_answerPin});
+        PinRef(m_answerPin)->WriteInt(left);
+        Report(PROBE_WRITE_END, {m_answerPin});
     }
 
 private:
@@ -459,6 +464,10 @@ private:
             Report(PROBE_WRITE_END, {value});
             m_busy = false;
             break;
+        case ACT_ANSWER_NOTICES:
+            m_answerPin = value;
+            m_answers = io.a;
+            break;
         case ACT_CAPTURE: CaptureMouse(area); break;
         case ACT_RELEASE: ReleaseMouse(area); break;
         case ACT_IS_CAPTURED: io.result = IsMouseCaptured(area) ? 1 : 0; break;
@@ -475,6 +484,8 @@ private:
 
     bool m_busy = false;
     int32_t m_idleResult = -1;
+    int32_t m_answerPin = 0;
+    int32_t m_answers = 0;
 };
 
 }  // namespace

@@ -136,6 +136,8 @@ enum ProbeAction : int32_t {
     ACT_RESERVED_8,        // value, a index, p pointer: result
     ACT_FULL_PATH,         // wide: a file name in, its full path out
     ACT_SET_CHOICE_LIST,   // value pin, p the item list
+    ACT_ANSWER_NOTICES,    // value pin, a count: each of the next count notices writes the count left to the pin,
+                           // between PROBE_WRITE_BEGIN and PROBE_WRITE_END
 };
 
 enum ProbeVariant : int32_t {

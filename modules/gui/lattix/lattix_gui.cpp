@@ -53,7 +53,7 @@ void GuiModule::OnGuiStart(bool restored) {
 
 void GuiModule::LoadDataStore() {
     const std::string text = PinRef(kDataStorePin)->ReadText();
-    m_knownText = text;
+    m_known.KnowText(kDataStorePin, text);
     if (!text.empty()) {
         m_switchStore.Load(text.c_str());
         WriteLevelPins();
@@ -68,7 +68,7 @@ void GuiModule::LoadDataStore() {
 
 void GuiModule::StoreDataStore() {
     const auto text = m_switchStore.Text();
-    m_knownText = text.data();
+    m_known.KnowText(kDataStorePin, text.data());
     platform::OwnWrites::Scope writing(m_ignorePinChanges);
     PinRef(kDataStorePin)->WriteText(text.data());
 }
@@ -204,7 +204,7 @@ void GuiModule::OnGuiPinChanged(SEGuiPinRef* pin) {
     } else if (index == kDataStorePin) {
         // The text this object holds already is its own write coming back
         // late; loading it would undo the edits made since.
-        if (PinRef(index)->ReadText() != m_knownText) LoadDataStore();
+        if (!m_known.HoldsText(index, PinRef(index)->ReadText())) LoadDataStore();
     } else if (m_background.OnPinChanged(*this, index) || m_box.OnPinChanged(*this, index)) {
         // the colour's forms are rebuilt
     } else if (index == kDisplayStartPin) {

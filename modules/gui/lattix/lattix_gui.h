@@ -9,6 +9,7 @@
 #include "lattix_pins.h"
 #include "platform/draw/gdiplus_objects.h"
 #include "platform/gui/colour_pins.h"
+#include "platform/gui/known_pins.h"
 #include "platform/gui/own_writes.h"
 #include "platform/gui/redraw_counter.h"
 #include "se_gui_base.h"
@@ -46,7 +47,7 @@ private:
 
     platform::gp::Session m_gdiplus;
     SwitchStore m_switchStore;
-    std::string m_knownText;  // "Data_Store" as this object last wrote or read it
+    platform::KnownPins m_known{kDataStorePin + 1};  // "Data_Store" as this object last wrote or read it
     int32_t m_currentPreset = 0;
     platform::PinColour m_background{{kBackgroundRedPin, kBackgroundRedPin + 1, kBackgroundRedPin + 2,
                                       kBackgroundRedPin + 3},

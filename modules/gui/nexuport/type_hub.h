@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "float_to_int.h"
+#include "platform/gui/known_pins.h"
 #include "se_plugin.h"
 
 namespace type_hub {
@@ -117,16 +118,12 @@ public:
         if (pin < 0 || pin >= L::kPinCount) return;
         // A notice for a pin that still holds what the hub last wrote there is
         // the host reporting that write back after the guard was cleared.
-        int32_t bits = 0;
-        const bool read = m_ownWrite[pin].valid;
-        if (read) {
-            bits = PinRef(pin)->ReadInt();
-            if (bits == m_ownWrite[pin].bits) return;
-            m_ownWrite[pin].valid = false;
-        }
+        const int32_t bits = PinRef(pin)->ReadInt();
+        if (m_ownWrites.HoldsBits(pin, bits)) return;
+        m_ownWrites.Forget(pin);
         if (m_outConnected[0] == -1) AskConnections();
         if (pin == L::kDirectionPin) {
-            m_direction = PinRef(pin)->ReadInt();
+            m_direction = bits;
             return;
         }
         const int32_t driving = m_direction & (kInputsDrive | kOutputsDrive);
@@ -139,7 +136,7 @@ public:
             }
             return;
         }
-        Take(L::KindOf(pin), read ? bits : PinRef(pin)->ReadInt());
+        Take(L::KindOf(pin), bits);
         for (int32_t pass = 1;; ++pass) {
             WritePass();
             if (pass == kMaxWritePasses || !AdoptDifference()) break;
@@ -147,11 +144,6 @@ public:
     }
 
 private:
-    struct OwnWrite {
-        bool valid = false;
-        int32_t bits = 0;
-    };
-
     // Wiring may have changed: a pin may now carry another source's value.
     void ForgetConnections() {
         for (int32_t& connected : m_outConnected) connected = -1;
@@ -159,7 +151,7 @@ private:
     }
 
     void ForgetOwnWrites() {
-        for (OwnWrite& mark : m_ownWrite) mark.valid = false;
+        for (int32_t pin = 0; pin < L::kPinCount; ++pin) m_ownWrites.Forget(pin);
     }
 
     void AskConnections() {
@@ -206,21 +198,10 @@ private:
     }
 
     void Write(int32_t pin) {
-        OwnWrite& mark = m_ownWrite[pin];
-        mark.valid = true;
         switch (L::KindOf(pin)) {
-        case kFloat:
-            std::memcpy(&mark.bits, &m_floatValue, sizeof mark.bits);
-            PinRef(pin)->WriteFloat(m_floatValue);
-            break;
-        case kInt:
-            mark.bits = m_intValue;
-            PinRef(pin)->WriteInt(m_intValue);
-            break;
-        default:
-            mark.bits = m_boolValue;
-            PinRef(pin)->WriteInt(m_boolValue);
-            break;
+        case kFloat: m_ownWrites.WriteFloat(*this, pin, m_floatValue); break;
+        case kInt: m_ownWrites.WriteInt(*this, pin, m_intValue); break;
+        default: m_ownWrites.WriteInt(*this, pin, m_boolValue); break;
         }
     }
 
@@ -259,7 +240,7 @@ private:
     uint8_t m_boolValue = 0;
     int32_t m_outConnected[L::kOutputPins];
     int32_t m_direction = 0;
-    OwnWrite m_ownWrite[L::kPinCount];
+    platform::KnownPins m_ownWrites{L::kPinCount};
 };
 
 // Texts shared by both builds; the build gives its name and identifier.

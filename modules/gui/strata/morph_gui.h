@@ -17,6 +17,7 @@
 #include "morph_preset_text.h"
 #include "platform/draw/gdiplus_objects.h"
 #include "platform/gui/colour_pins.h"
+#include "platform/gui/known_pins.h"
 #include "platform/gui/own_writes.h"
 #include "platform/gui/redraw_counter.h"
 #include "platform/gui/shading.h"
@@ -53,7 +54,12 @@ public:
             m_editPreset = -1;
             for (int32_t p = 0; p < Presets; ++p) LoadPreset(p);
         }
-        if (m_levelCount == 0) PinRef(kPins.levelsDisplayed)->WriteInt(kLevels);
+        if (m_levelCount == 0) {
+            // Taken at once, as the pin's change would: a host may report the write late or never.
+            m_levelCount = kLevels;
+            PinRef(kPins.levelsDisplayed)->WriteInt(kLevels);
+            HoldWindowInRange();
+        }
         int32_t shown = 0;
         if (kChoosesPresets) {
             PinRef(kPins.copyFrom)->WriteInt(-1);
@@ -73,7 +79,11 @@ public:
         }
         if (!IsPreset(value)) return;
         m_editPreset = value;
-        if (kChoosesPresets) PinRef(kPins.editPreset)->WriteInt(value);  // its change notice shows the preset
+        if (!kChoosesPresets) return;
+        PinRef(kPins.editPreset)->WriteInt(value);
+        // Shown as the pin's change notice shows it, which a host may send late or never.
+        OnSettingChanged(kPins.editPreset);
+        FinishChange();
     }
 
     void OnGuiPinChanged(SEGuiPinRef* pin) override {
@@ -82,7 +92,7 @@ public:
         if (kPins.IsPresetText(index)) {
             const int32_t preset = index - kPins.firstPresetText;
             // A text this object holds already is its own write coming back late.
-            if (PinRef(index)->ReadText() != m_knownText[preset]) LoadPreset(preset);
+            if (!m_knownTexts.HoldsText(index, PinRef(index)->ReadText())) LoadPreset(preset);
         } else if (kPins.IsLevelName(index)) {
             m_levelNames[index - kPins.firstLevelName] = PinRef(index)->ReadText();
             m_redraw.Request(*this);
@@ -101,11 +111,7 @@ public:
         } else {
             OnSettingChanged(index);
         }
-        m_redraw.Request(*this);
-        if (m_presetDirty == 2 && IsPreset(m_editPreset)) {
-            StorePreset(m_editPreset);
-            m_presetDirty = 0;
-        }
+        FinishChange();
     }
 
     void OnPointerDown(SEDrawArea* area, int32_t, POINT point) override {
@@ -151,7 +157,8 @@ public:
         m_presetDirty = 2;
         // Not an own write: the pin's change notice stores the preset's text.
         PinRef(kPins.firstLevel + m_dragLevel)->WriteFloat(level * kVoltsPerLevel);
-        m_redraw.Request(*this);
+        // A host that reports the write late or never has not let it store the text yet.
+        FinishChange();
     }
 
     void OnDraw(HDC dc, SEDrawArea* area) override {
@@ -219,16 +226,28 @@ private:
         }
     }
 
+    // The end of every change: a redraw, and the edit preset's text when it changed.
+    void FinishChange() {
+        m_redraw.Request(*this);
+        if (m_presetDirty == 2 && IsPreset(m_editPreset)) {
+            StorePreset(m_editPreset);
+            m_presetDirty = 0;
+        }
+    }
+
+    // Writes the preset's text unless the pin holds that text already: the
+    // DSP object takes every write for an edit and starts its morph again.
     void StorePreset(int32_t preset) {
         const PresetText text = EncodePresetText(m_levels[preset]);
-        m_knownText[preset] = text.chars;
+        m_knownTexts.KnowText(kPins.firstPresetText + preset, text.chars);
+        if (PinRef(kPins.firstPresetText + preset)->ReadText() == text.chars) return;
         platform::OwnWrites::Scope writing(m_ignorePinChanges);
         PinRef(kPins.firstPresetText + preset)->WriteText(text.chars);
     }
 
     void LoadPreset(int32_t preset) {
         const std::string text = PinRef(kPins.firstPresetText + preset)->ReadText();
-        m_knownText[preset] = text;
+        m_knownTexts.KnowText(kPins.firstPresetText + preset, text);
         if (DecodePresetText(text.c_str(), m_levels[preset])) {
             if (preset != m_editPreset) return;
             ShowEditPreset(false);
@@ -294,7 +313,7 @@ private:
 
     platform::gp::Session m_gdiplus;
     float m_levels[Presets][kLevels] = {};
-    std::string m_knownText[Presets];  // each "ES" text as last read or written here
+    platform::KnownPins m_knownTexts{kPins.firstPresetText + Presets};  // each "ES" text as last read or written here
     int32_t m_editPreset = 0;
     std::string m_levelNames[kLevels];
     platform::PinColour m_background{{kPins.backgroundRed, kPins.backgroundRed + 1, kPins.backgroundRed + 2,

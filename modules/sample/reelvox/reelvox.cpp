@@ -608,8 +608,10 @@ void Module::SendLoopStatus() {
 }
 
 void Module::WriteIndicator() {
-    const int64_t at = static_cast<int64_t>(position) << element_shift;
-    const int64_t all = static_cast<int64_t>(frames) << element_shift;
+    // Multiplied, not shifted: a backward note ends with the position below 0.
+    const int64_t elementBytes = int64_t{1} << element_shift;
+    const int64_t at = static_cast<int64_t>(position) * elementBytes;
+    const int64_t all = static_cast<int64_t>(frames) * elementBytes;
     float v = static_cast<float>(static_cast<long double>(at) / static_cast<long double>(all) * 10.0L);
     if (!(v >= 0.0f && v <= 10.0f)) v = 0.0f;
     FillIndicator(indicator_out, v);

@@ -19,8 +19,8 @@ GuiModule::~GuiModule() {
 void GuiModule::OnGuiStart(bool restored) {
     SEGUI_base::OnGuiStart(restored);
     if (!restored) {
-        PinRef(kIndex)->WriteFloat(0.0f);
-        PinRef(kValue)->WriteFloat(0.0f);
+        m_known.WriteFloat(*this, kIndex, 0.0f);
+        m_known.WriteFloat(*this, kValue, 0.0f);
         PinRef(kArraySize)->WriteInt(kDefaultArraySize);
         PinRef(kSharedMemoryId)->WriteText(kDefaultSharedId);
     }
@@ -53,27 +53,32 @@ int32_t GuiModule::RowOfIndex(float index) const {
 }
 
 void GuiModule::ShowValue(int32_t row) {
-    if (SharedTable::IsColumn(m_control)) PinRef(kValue)->WriteFloat(m_table.Value(row, m_control));
+    if (SharedTable::IsColumn(m_control)) m_known.WriteFloat(*this, kValue, m_table.Value(row, m_control));
 }
 
 // Follows the row any instance selected last. The row field is written by
 // every sharer: a row outside this instance's rows skips the tick. The own
-// writes are guarded, so their notices cannot write a value back over a
-// newer one from another instance.
+// writes are guarded and known, so their notices, at once or late, cannot
+// write a row or value back over a newer one from another instance.
 bool GuiModule::OnIdleTick() {
     if (!m_table.IsOpen()) return true;
     const int32_t row = m_table.CurrentRow();
     if (!m_table.HoldsRow(row)) return true;
     platform::OwnWrites::Scope busy(m_busy);
-    PinRef(kIndex)->WriteFloat(static_cast<float>(row));
+    m_known.WriteFloat(*this, kIndex, static_cast<float>(row));
     ShowValue(row);
     return true;
 }
 
 void GuiModule::OnGuiPinChanged(SEGuiPinRef* pin) {
     if (m_busy.Active()) return;
+    const int32_t index = pin->index;
+    if (index == kIndex || index == kValue) {
+        if (m_known.HoldsBits(index, PinRef(index)->ReadInt())) return;
+        m_known.Forget(index);
+    }
     platform::OwnWrites::Scope busy(m_busy);
-    switch (pin->index) {
+    switch (index) {
     case kIndex:
         if (m_table.IsOpen()) {
             const int32_t row = RowOfIndex(pin->ReadFloat());

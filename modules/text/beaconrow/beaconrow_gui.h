@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "beaconrow_pins.h"
+#include "platform/gui/known_pins.h"
 #include "platform/gui/own_writes.h"
 #include "se_gui_base.h"
 #include "shared_table.h"
@@ -32,6 +34,10 @@ private:
     int32_t m_arraySize = 128;
     std::string m_sharedId;
     platform::OwnWrites m_busy;  // own writes: their notices are ignored
+    // "Index" and "Value" as we last wrote them: a report of such a write
+    // that arrives late must not put an old row or value over another
+    // instance's newer one.
+    platform::KnownPins m_known{kPinCount};
 };
 
 }  // namespace beaconrow

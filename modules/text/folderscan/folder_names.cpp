@@ -5,17 +5,6 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-// "..", and forms that path normalisation may read as it ("...", ".. "):
-// a step made only of dots and spaces with two dots or more.
-bool StepsOut(const std::string& step) {
-    size_t dots = 0;
-    for (char c : step) {
-        if (c == '.') ++dots;
-        else if (c != ' ') return false;
-    }
-    return dots >= 2;
-}
-
 }  // namespace
 
 std::string ListText(const std::vector<std::string>& names, int32_t count, bool hideExtension) {
@@ -37,17 +26,8 @@ std::string FolderOfPath(const std::string& path) {
     return backslash == std::string::npos ? std::string() : path.substr(0, backslash + 1);
 }
 
-bool IsSubfolderText(const std::string& text) {
-    if (text.empty()) return true;
-    if (IsSeparator(text.front()) || text.find(':') != std::string::npos) return false;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = start;
-        while (end < text.size() && !IsSeparator(text[end])) ++end;
-        if (StepsOut(text.substr(start, end - start))) return false;
-        start = end + 1;
-    }
-    return true;
+bool IsRelativeFolderText(const std::string& text) {
+    return text.empty() || (!IsSeparator(text.front()) && text.find(':') == std::string::npos);
 }
 
 bool IsExtensionText(const std::string& text) {

@@ -21,9 +21,10 @@ std::string ListText(const std::vector<std::string>& names, int32_t count, bool 
 // when there is none.
 std::string FolderOfPath(const std::string& path);
 
-// A "Directory" text names a folder below the default folder: empty, or
-// relative, with no drive and no ".." step out of it.
-bool IsSubfolderText(const std::string& text);
+// A "Directory" text can follow the default folder: empty, or relative,
+// with no drive and no leading separator. ".." steps are taken as they come:
+// they name folders beside the default one, whose names are only read.
+bool IsRelativeFolderText(const std::string& text);
 
 // An extension filter stays a name pattern: no folder separator, no drive.
 bool IsExtensionText(const std::string& text);

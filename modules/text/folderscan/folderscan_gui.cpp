@@ -26,7 +26,10 @@ void GuiModule::OnGuiStart(bool restored) {
     m_started = true;
     FindDefaultFolder();
     m_extension = PinRef(kFileExtension)->ReadText();
-    SelectFolder(PinRef(kDirectory)->ReadText());
+    m_known.KnowText(kFileExtension, m_extension);
+    const std::string directory = PinRef(kDirectory)->ReadText();
+    m_known.KnowText(kDirectory, directory);
+    SelectFolder(directory);
     ScanFolder();
     m_selection = PinRef(kSelection)->ReadInt();
     if (m_selection < 0) m_selection = PinRef(kIndex)->ReadInt();
@@ -36,14 +39,14 @@ void GuiModule::OnGuiStart(bool restored) {
 // A newly placed module lists every file of the default folder.
 void GuiModule::WriteFreshDefaults() {
     platform::OwnWrites::Scope busy(m_busy);
-    PinRef(kSelection)->WriteInt(-1);
-    PinRef(kDirectory)->WriteText("");
-    PinRef(kFileExtension)->WriteText("*");
-    PinRef(kPathIn)->WriteText("");
-    PinRef(kPathOut)->WriteText("");
-    PinRef(kIndex)->WriteInt(-1);
-    PinRef(kScrollMax)->WriteFloat(0.0f);
-    PinRef(kHideFileExt)->WriteInt(0);
+    m_known.WriteInt(*this, kSelection, -1);
+    m_known.WriteText(*this, kDirectory, "");
+    m_known.WriteText(*this, kFileExtension, "*");
+    m_known.WriteText(*this, kPathIn, "");
+    m_known.WriteText(*this, kPathOut, "");
+    m_known.WriteInt(*this, kIndex, -1);
+    m_known.WriteFloat(*this, kScrollMax, 0.0f);
+    m_known.WriteInt(*this, kHideFileExt, 0);
 }
 
 // The host resolves a file name against its default folder; the folder is
@@ -74,21 +77,22 @@ void GuiModule::ScanFolder() {
     if (!m_extension.empty() && m_extension.front() == '.') m_extension.erase(0, 1);
     m_count = 0;
 
-    // The folder stays below the default folder and the extension a name
+    // The folder follows the default folder and the extension stays a name
     // pattern; the pattern fits the Windows path limit or nothing is listed.
     const std::string pattern = m_folder + "*." + m_extension;
-    const bool searchable = !m_defaultFolder.empty() && IsSubfolderText(m_directory) &&
+    const bool searchable = !m_defaultFolder.empty() && IsRelativeFolderText(m_directory) &&
                             IsExtensionText(m_extension) && pattern.size() < platform::kMaxPatternLength;
     platform::FolderSearch search;
     platform::FoundEntry entry;
     if (searchable && search.First(pattern.c_str(), &entry)) {
         do {
-            if (!entry.IsDirectory() && !HasComma(entry.name.c_str())) StoreName(entry.name);
+            if (!entry.IsDirectory() && !HasComma(entry.name.c_str()) && !HasEqualsSign(entry.name.c_str()))
+                StoreName(entry.name);
         } while (search.Next(&entry));
         search.Close();
     }
 
-    PinRef(kScrollMax)->WriteFloat(static_cast<float>(m_count - 1));
+    m_known.WriteFloat(*this, kScrollMax, static_cast<float>(m_count - 1));
     SendListText();
 }
 
@@ -116,17 +120,17 @@ void GuiModule::UpdateOutputs() {
     }
     if (m_selection >= m_limit) return;
     ComposeSelectedPath();
-    PinRef(kPathIn)->WriteText(m_selectedPath.c_str());
-    PinRef(kPathOut)->WriteText(m_selectedPath.c_str());
-    PinRef(kIndex)->WriteInt(m_selection);
+    m_known.WriteText(*this, kPathIn, m_selectedPath);
+    m_known.WriteText(*this, kPathOut, m_selectedPath);
+    m_known.WriteInt(*this, kIndex, m_selection);
 }
 
 void GuiModule::ClearOutputs() {
     m_selection = -1;
-    PinRef(kSelection)->WriteInt(-1);
-    PinRef(kPathIn)->WriteText("");
-    PinRef(kPathOut)->WriteText("");
-    PinRef(kIndex)->WriteInt(-1);
+    m_known.WriteInt(*this, kSelection, -1);
+    m_known.WriteText(*this, kPathIn, "");
+    m_known.WriteText(*this, kPathOut, "");
+    m_known.WriteInt(*this, kIndex, -1);
 }
 
 // A selection between m_count and m_limit names an empty slot: the folder alone.
@@ -138,38 +142,51 @@ void GuiModule::ComposeSelectedPath() {
     m_selectedPath = m_folder + m_names[static_cast<size_t>(m_selection)];
 }
 
+// Names holding either would change the item list: a comma splits an item,
+// an "=" gives it a value that renumbers every later item.
 bool GuiModule::HasComma(const char* text) { return std::strchr(text, ',') != nullptr; }
+bool GuiModule::HasEqualsSign(const char* text) { return std::strchr(text, '=') != nullptr; }
 
 // Notices before the start (when there are no slots yet) are not expected
-// from the host and are ignored.
+// from the host and are ignored. A notice for a pin that holds what we wrote
+// there, or a text we took already, is no change: "Selection" and "Index"
+// would otherwise answer each other's reports for ever.
 void GuiModule::OnGuiPinChanged(SEGuiPinRef* pin) {
     if (m_busy.Active() || !m_started) return;
     platform::OwnWrites::Scope busy(m_busy);
-    switch (pin->index) {
+    const int32_t index = pin->index;  // the record may be the shared one: read it first
+    switch (index) {
     case kSelection:
-        m_selection = pin->ReadInt();
+    case kIndex: {
+        const int32_t selection = PinRef(index)->ReadInt();
+        if (m_known.HoldsBits(index, selection)) break;
+        m_known.Forget(index);
+        m_selection = selection;
         UpdateOutputs();
-        PinRef(kIndex)->WriteInt(m_selection);
+        m_known.WriteInt(*this, index == kSelection ? kIndex : kSelection, m_selection);
         break;
+    }
     case kDirectory: {
-        const std::string directory = pin->ReadText();
-        if (directory == kNoList) break;
+        const std::string directory = PinRef(index)->ReadText();
+        if (directory == kNoList || m_known.HoldsText(index, directory)) break;
+        m_known.KnowText(index, directory);
         SelectFolder(directory);
         ScanFolder();
         UpdateOutputs();
         break;
     }
-    case kFileExtension:
-        m_extension = pin->ReadText();
+    case kFileExtension: {
+        const std::string extension = PinRef(index)->ReadText();
+        if (m_known.HoldsText(index, extension)) break;
+        m_known.KnowText(index, extension);
+        m_extension = extension;
         ScanFolder();
         UpdateOutputs();
         break;
-    case kIndex:
-        m_selection = pin->ReadInt();
-        UpdateOutputs();
-        PinRef(kSelection)->WriteInt(m_selection);
-        break;
+    }
     case kHideFileExt:
+        if (m_known.HoldsBits(index, PinRef(index)->ReadInt())) break;
+        m_known.Forget(index);
         SendListText();
         break;
     default:

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "folderscan_pins.h"
+#include "platform/gui/known_pins.h"
 #include "platform/gui/own_writes.h"
 #include "se_gui_base.h"
 
@@ -30,6 +32,7 @@ private:
     void ClearOutputs();
     void ComposeSelectedPath();
     static bool HasComma(const char* text);
+    static bool HasEqualsSign(const char* text);
 
     std::string m_listText;
     std::string m_folder;         // default folder + "Directory"; ends with "\" after a scan
@@ -42,6 +45,10 @@ private:
     int32_t m_selection = -1;
     int32_t m_count = 0;
     platform::OwnWrites m_busy;  // own writes: their notices are ignored
+    // Each pin as we last wrote it, and "Directory" and "File Extension" as
+    // last taken: a host may report our writes only after they return, and
+    // several times over.
+    platform::KnownPins m_known{kPinCount};
     bool m_started = false;
 };
 

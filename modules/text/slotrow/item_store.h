@@ -23,7 +23,9 @@ size_t ParseItems(const std::string& text, std::vector<std::string>& items, Grow
     size_t cursor = 0;
     size_t found = text.find(",,", cursor);
     while (found != std::string::npos && cursor < text.size()) {
-        if (cursor + 2 < text.size() && text[cursor + 2] == ';') break;
+        // ",,;" closing the text is the end mark after an empty last item,
+        // which is dropped; a ";" anywhere else belongs to an item.
+        if (cursor + 3 == text.size() && text[cursor + 2] == ';') break;
         if (found + 2 < text.size() && text[found + 2] == ',') ++found;  // an item ending in one comma keeps it
         if (count >= items.size() && !grow()) break;
         items[count] = text.substr(cursor, found - cursor);

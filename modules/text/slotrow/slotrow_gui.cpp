@@ -39,7 +39,9 @@ void GuiModule::OnGuiStart(bool restored) {
     ParseStore();
     m_input = PinRef(kTextToWrite)->ReadText();
     m_readIndex = SaturatingTruncate(PinRef(kReadIndex)->ReadFloat());
-    m_writeIndex = SaturatingTruncate(PinRef(kWriteIndex)->ReadFloat());
+    // A stored write index is limited as a pin change limits it, so a Write
+    // can always find its slot.
+    m_writeIndex = ClampInt(SaturatingTruncate(PinRef(kWriteIndex)->ReadFloat()), 0, kHighestWriteIndex);
     WriteOutputs(ItemAt(m_readIndex));
 }
 
@@ -85,11 +87,11 @@ void GuiModule::ShowReadIndex() {
     WriteOutputs(ItemAt(m_readIndex));
 }
 
-// A negative write index can only come from a stored value (a pin change
-// limits it): it is limited to 0 here as a pin change would have. Items in
-// every slot leave none free: then no write is taken, at any index.
+// Items in every slot (a stored text with more items than the slots hold)
+// leave none free: then no write is taken. A refused write leaves the item
+// count as it was, so it refuses no later write by itself.
 void GuiModule::Write() {
-    if (m_writeIndex < 0) m_writeIndex = 0;
+    const int32_t itemsBefore = m_itemCount;
     if (m_writeIndex >= m_itemCount) {
         const int64_t needed = static_cast<int64_t>(m_writeIndex) + 1;
         while (needed >= m_slotCount && GrowSlots()) {
@@ -97,7 +99,7 @@ void GuiModule::Write() {
         m_itemCount = needed < m_slotCount ? static_cast<int32_t>(needed) : m_slotCount;
     }
     if (m_itemCount >= m_slotCount) {
-        m_itemCount = m_slotCount;
+        m_itemCount = itemsBefore;
         platform::WarningBox(kWarningCaption, kIndexWarning);
         return;
     }

@@ -13,11 +13,12 @@ void GuiModule::OnGuiStart(bool restored) {
 void GuiModule::OnGuiPinChanged(SEGuiPinRef* pin) {
     const int32_t changed = pin->index;  // the record may be the shared one: read it first
     if (changed < 0 || changed >= kPinCount) return;
-    if (m_busy == 1) {
-        m_hasWritten[changed] = false;  // our write, reported back at once
-        return;
-    }
-    if (IsEchoOfOwnWrite(changed)) return;
+    if (m_busy == 1) return;  // our write, reported back at once
+    // A pin still holding what we wrote there is our write reported late,
+    // perhaps once of several: splitting or joining it again would undo the
+    // edits made since.
+    if (m_known.HoldsText(changed, PinRef(changed)->ReadText())) return;
+    m_known.Forget(changed);
     m_busy = 1;
     const std::string separator = PinRef(kSeparatorPin)->ReadText();
     if (changed == kJoinedPin) {
@@ -30,26 +31,11 @@ void GuiModule::OnGuiPinChanged(SEGuiPinRef* pin) {
 
 void GuiModule::Split(const std::string& separator) {
     const TextPieces pieces = SplitText(PinRef(kJoinedPin)->ReadText(), separator);
-    for (int i = 0; i < kPieceCount; ++i) WriteOwn(kFirstPiecePin + i, pieces[i]);
+    for (int i = 0; i < kPieceCount; ++i) m_known.WriteText(*this, kFirstPiecePin + i, pieces[i]);
 }
 
 void GuiModule::Join(const std::string& separator) {
     TextPieces pieces;
     for (int i = 0; i < kPieceCount; ++i) pieces[i] = PinRef(kFirstPiecePin + i)->ReadText();
-    WriteOwn(kJoinedPin, JoinText(pieces, separator));
-}
-
-void GuiModule::WriteOwn(int32_t index, const std::string& text) {
-    m_written[index] = text;
-    m_hasWritten[index] = true;
-    PinRef(index)->WriteText(text.c_str());
-}
-
-// The first notice for a pin after our write, when it still holds what we
-// wrote, is that write reported back late; anything else is a real change.
-// Either way the mark is spent.
-bool GuiModule::IsEchoOfOwnWrite(int32_t index) {
-    if (!m_hasWritten[index]) return false;
-    m_hasWritten[index] = false;
-    return PinRef(index)->ReadText() == m_written[index];
+    m_known.WriteText(*this, kJoinedPin, JoinText(pieces, separator));
 }

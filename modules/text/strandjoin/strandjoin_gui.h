@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
 #include <string>
 
+#include "platform/gui/known_pins.h"
 #include "se_gui_base.h"
 #include "strandjoin_pins.h"
 
@@ -20,13 +20,10 @@ public:
 private:
     void Split(const std::string& separator);
     void Join(const std::string& separator);
-    void WriteOwn(int32_t index, const std::string& text);
-    bool IsEchoOfOwnWrite(int32_t index);
 
-    // What we last wrote to each pin: a host may report our writes back only
-    // later, when m_busy no longer covers them.
-    std::array<std::string, kPinCount> m_written;
-    std::array<bool, kPinCount> m_hasWritten{};
+    // Each pin's text as we last wrote it: a host may report our writes back
+    // only later, when m_busy no longer covers them, and several times over.
+    platform::KnownPins m_known{kPinCount};
 
     // 1 while a change is handled: the host may report our own writes back at once.
     int32_t m_busy = 0;

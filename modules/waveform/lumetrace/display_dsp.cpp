@@ -38,6 +38,13 @@ Module::Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(ca
 
 Module::~Module() {
     if (m_idBlock) m_idBlock->owners &= kGuiOwnerBits;
+    // Deleted while waiting for the reply: the lock taken for the request
+    // would otherwise stay taken for every display in the process. A loader
+    // at work (kLockLoading) is left alone.
+    if (m_waitMarker != 0) {
+        int32_t taken = kLockTaken;
+        g_waveLock.compare_exchange_strong(taken, kLockFree);
+    }
 }
 
 bool Module::DescribePin(int32_t index, SEPinProperties* p) {

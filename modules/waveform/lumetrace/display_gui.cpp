@@ -47,10 +47,10 @@ GuiModule::~GuiModule() {
 
 void GuiModule::OnGuiStart(bool restored) {
     SEGUI_base::OnGuiStart(restored);
-    ReadPercent(kStartPercentPin, m_startTenth, true);
-    ReadPercent(kSizePercentPin, m_sizeTenth, true);
-    ReadPercent(kLoopStartPercentPin, m_loopStartTenth, true);
-    ReadPercent(kLoopEndPercentPin, m_loopEndTenth, true);
+    ReadPercent(kStartPercentPin, m_startTenth);
+    ReadPercent(kSizePercentPin, m_sizeTenth);
+    ReadPercent(kLoopStartPercentPin, m_loopStartTenth);
+    ReadPercent(kLoopEndPercentPin, m_loopEndTenth);
     m_cachedColumns = m_cachedHeight = -1;
     m_background.ReadAll(*this);
     m_wave.ReadAll(*this);
@@ -68,17 +68,16 @@ void GuiModule::OnGuiStart(bool restored) {
 }
 
 // A percent pin as a tenth (0 to 10). A value outside 0 to 100 is written
-// back in range; on a change the field waits for that corrected value.
-void GuiModule::ReadPercent(int32_t pin, float& field, bool atStart) {
+// back in range and taken in range at once: a host may report the corrected
+// value late or never.
+void GuiModule::ReadPercent(int32_t pin, float& field) {
     float v = PinRef(pin)->ReadFloat() * 0.1f;
     if (v < 0.0f) {
         v = 0.0f;
         PinRef(pin)->WriteFloat(0.0f);
-        if (!atStart) return;
     } else if (v > 10.0f) {
         v = 10.0f;
         PinRef(pin)->WriteFloat(100.0f);
-        if (!atStart) return;
     }
     field = v;
 }
@@ -86,17 +85,17 @@ void GuiModule::ReadPercent(int32_t pin, float& field, bool atStart) {
 void GuiModule::OnGuiPinChanged(SEGuiPinRef* pin) {
     const int32_t index = pin->index;
     switch (index) {
-    case kStartPercentPin: ReadPercent(index, m_startTenth, false); break;
-    case kSizePercentPin: ReadPercent(index, m_sizeTenth, false); break;
-    case kLoopStartPercentPin: ReadPercent(index, m_loopStartTenth, false); break;
-    case kLoopEndPercentPin: ReadPercent(index, m_loopEndTenth, false); break;
+    case kStartPercentPin: ReadPercent(index, m_startTenth); break;
+    case kSizePercentPin: ReadPercent(index, m_sizeTenth); break;
+    case kLoopStartPercentPin: ReadPercent(index, m_loopStartTenth); break;
+    case kLoopEndPercentPin: ReadPercent(index, m_loopEndTenth); break;
     case kDisplayModePin:
         m_displayMode = PinRef(index)->ReadInt();
-        if (m_waveMode != 0 && m_displayMode != 0) PinRef(kDisplayModePin)->WriteInt(0);
+        if (m_waveMode != 0 && m_displayMode != 0) SetDisplayModeSolid();
         break;
     case kWaveModePin:
         m_waveMode = PinRef(index)->ReadInt();
-        if (m_waveMode != 0) PinRef(kDisplayModePin)->WriteInt(0);  // Peak draws Solid
+        if (m_waveMode != 0) SetDisplayModeSolid();  // Peak draws Solid
         break;
     case kDisplayActivePin: m_displayActive = PinRef(index)->ReadInt(); break;
     case kFxModePin: m_fxMode = PinRef(index)->ReadInt(); break;
@@ -108,6 +107,12 @@ void GuiModule::OnGuiPinChanged(SEGuiPinRef* pin) {
         break;
     }
     RequestRedraw();
+}
+
+// Taken at once, not when the host reports the write, which it may do late or never.
+void GuiModule::SetDisplayModeSolid() {
+    m_displayMode = 0;
+    PinRef(kDisplayModePin)->WriteInt(0);
 }
 
 void GuiModule::RequestRedraw() {

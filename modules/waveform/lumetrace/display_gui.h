@@ -32,7 +32,8 @@ private:
     void OnLoadRequest(const WaveLoadRequest* request);
     void OnDisplayUpdate(const WaveDisplayUpdate* update);
     void SendLoadResult(int32_t result);
-    void ReadPercent(int32_t pin, float& field, bool atStart);
+    void ReadPercent(int32_t pin, float& field);
+    void SetDisplayModeSolid();
     void RequestRedraw();
     void Paint(HDC dc, int32_t columns, int32_t height);
 

@@ -29,18 +29,45 @@ struct Loader {
     uint8_t header[12];
     uint8_t chunk[kChunkBufferBytes];
     uint8_t* readBuffer = nullptr;
+    bool oddBodyBefore = false;  // the body just passed had an odd size: a pad byte may follow
 
     uint32_t Read(void* into, uint32_t count) {
         const uint32_t got = file.Read(into, count);
         position += got;
         return got;
     }
-    // A chunk header: its identifier and body size.
+    // A chunk header: its identifier and body size. After an odd-sized body
+    // the header normally follows a pad byte; writers that leave the pad out
+    // are still read, so the header is taken one byte on only when four
+    // printable bytes stand there and the byte passed over could not begin
+    // an identifier. Both readings take 5 bytes first, so nothing of the
+    // next body is read ahead.
     bool NextChunk(char id[4], uint32_t& size) {
-        if (Read(header, 8) < 8) return false;
+        const bool mayBePadded = oddBodyBefore;
+        oddBodyBefore = false;
+        if (!mayBePadded) {
+            if (Read(header, 8) < 8) return false;
+        } else {
+            if (Read(header, 5) < 5) return false;
+            if (!IsIdentifierByte(header[0]) && IsIdentifier(header + 1)) {
+                std::memmove(header, header + 1, 4);
+                if (Read(header + 4, 4) < 4) return false;
+            } else if (Read(header + 5, 3) < 3) {
+                return false;
+            }
+        }
         std::memcpy(id, header, 4);
         size = Read32(header + 4);
         return true;
+    }
+    // Reads a whole chunk body away.
+    bool SkipBody(uint32_t size) {
+        oddBodyBefore = (size & 1) != 0;
+        return Skip(size);
+    }
+    static bool IsIdentifierByte(uint8_t c) { return c >= 0x20 && c <= 0x7E; }
+    static bool IsIdentifier(const uint8_t* p) {
+        return IsIdentifierByte(p[0]) && IsIdentifierByte(p[1]) && IsIdentifierByte(p[2]) && IsIdentifierByte(p[3]);
     }
     // Reads a body away in chunk-buffer portions; false when the file ends inside it.
     bool Skip(uint32_t size) {
@@ -109,6 +136,7 @@ int32_t LoadWaveFile(const WaveLoadRequest& request) {
     if (!bufferBlock || !info || !path || !IsLofiFactor(lofi)) return Fail(bufferBlock);
 
     loader.position = 0;
+    loader.oddBodyBefore = false;
     if (!loader.file.Open(path)) return Fail(bufferBlock);
     if (loader.Read(loader.header, 12) < 12 || std::memcmp(loader.header + 8, "WAVE", 4) != 0)
         return Fail(bufferBlock);
@@ -119,7 +147,7 @@ int32_t LoadWaveFile(const WaveLoadRequest& request) {
     for (;;) {
         if (!loader.NextChunk(id, size)) return Fail(bufferBlock);
         if (std::memcmp(id, "fmt ", 4) == 0) break;
-        if (!loader.Skip(size)) return Fail(bufferBlock);
+        if (!loader.SkipBody(size)) return Fail(bufferBlock);
     }
     const uint32_t kept = size < kChunkBufferBytes ? size : kChunkBufferBytes;
     const uint32_t fmtRead = loader.Read(loader.chunk, kept);
@@ -128,6 +156,7 @@ int32_t LoadWaveFile(const WaveLoadRequest& request) {
     const Format format{Read16(loader.chunk), static_cast<int16_t>(Read16(loader.chunk + 2)),
                         Read32(loader.chunk + 4), static_cast<int16_t>(Read16(loader.chunk + 14))};
     loader.Skip(size - kept);  // the rest of a long body; a short file fails at the next header
+    loader.oddBodyBefore = (size & 1) != 0;
     if (format.channels > 2 || format.channels < 1) return Fail(bufferBlock);
     if (format.tag != kFormatPcm && format.tag != kFormatFloat) return Fail(bufferBlock);
 
@@ -135,7 +164,7 @@ int32_t LoadWaveFile(const WaveLoadRequest& request) {
     for (;;) {
         if (!loader.NextChunk(id, size)) return Fail(bufferBlock);
         if (std::memcmp(id, "data", 4) == 0) break;
-        if (!loader.Skip(size)) return Fail(bufferBlock);
+        if (!loader.SkipBody(size)) return Fail(bufferBlock);
     }
     // A size past the end of the file counts what the file holds.
     const uint64_t left = loader.BytesLeft();

@@ -124,6 +124,70 @@ TEST_F(MorphGui, FollowsTheDspObjectsPresetAndHighlightMessages) {
     EXPECT_EQ(module.GuiInt(kEditPreset), 7);
 }
 
+// Showing a preset whose levels come back from their volts pins a hair off
+// (1.0 reads back as 1.0000000149) writes no text when the text would be the
+// one the pin holds: otherwise the DSP object would take the write for an
+// edit and restart its morph. In each build a real edit still writes.
+TEST(MorphGuiBuilds, ShowingAPresetRewritesNoTextAndAnEditStillWrites) {
+    struct Build {
+        const char* name;
+        int32_t preset;      // the preset shown
+        int32_t userPreset;  // -1: no "User Preset" pin
+        int32_t morphMode;
+        int32_t firstOutput;
+        int32_t editPreset;  // -1: no selection pin
+        int32_t firstLevel;
+    };
+    const Build builds[] = {
+        {kX32, 7, kUserPreset, kMorphMode, kFirstOutput, kEditPreset, kFirstLevel},
+        {kX8, 5, 10, 9, 13, 29, 31},
+        {kSingle, 0, -1, 2, 4, -1, 20},
+    };
+    constexpr int32_t kBlock = 64;
+    constexpr int32_t kRamp = 11025;  // 250 ms at 44100 Hz
+    for (const Build& b : builds) {
+        SCOPED_TRACE(b.name);
+        host::Host host(44100.0f, kBlock);
+        host::ModuleInstance& module = host.Add(b.name);
+        const std::string stored = PresetText({1.0f, 0.1f});
+        module.SetGuiText(b.preset, stored, false);
+        module.StartGui(false);
+        module.StartDsp();
+        module.SetInput(b.morphMode, 2);  // Smooth
+        host.Run(kBlock);
+        module.ClearRecords();
+        auto textWrites = [&] { return module.CountGui(GUIREQ_SET_PIN_TEXT); };
+
+        if (b.userPreset >= 0) {
+            // The DSP object's preset message selects the preset.
+            module.SetInput(b.userPreset, b.preset);
+            host.Run(kBlock);
+            EXPECT_EQ(module.GuiInt(b.editPreset), b.preset);
+            host.Run(kRamp + kBlock);
+            EXPECT_EQ(textWrites(), 0);
+            const std::vector<float>& level1 = module.Output(b.firstOutput);
+            const std::vector<float>& level2 = module.Output(b.firstOutput + 1);
+            ASSERT_GE(level1.size(), static_cast<size_t>(kRamp + kBlock));
+            EXPECT_NEAR(level1[kRamp / 2], 0.5f, 1e-3f);
+            // The ramp ends after its own length.
+            EXPECT_EQ(level1[kRamp], 1.0f);
+            EXPECT_EQ(level2[kRamp], 0.1f);
+            // Selected from the panel, away and back.
+            module.SetGuiInt(b.editPreset, 0);
+            module.SetGuiInt(b.editPreset, b.preset);
+        } else {
+            module.GuiCommand(GUICMD_DSP_MESSAGE, 0, 0);
+        }
+        EXPECT_EQ(textWrites(), 0);
+        EXPECT_EQ(module.GuiText(b.preset), stored);
+        EXPECT_EQ(module.GuiFloat(b.firstLevel), 10.0f);
+
+        module.SetGuiFloat(b.firstLevel + 2, 5.0f);
+        EXPECT_EQ(textWrites(), 1);
+        EXPECT_EQ(module.GuiText(b.preset), PresetText({1.0f, 0.1f, 0.5f}));
+    }
+}
+
 TEST_F(MorphGui, DraggingALevelWithControlMovesItByHundredThousandths) {
     module.StartGui(false);
     Paint();

@@ -74,6 +74,29 @@ TEST_F(MorphPanel, GdiplusBlendsTheBackgroundAndHighlightsTheLevel) {
     EXPECT_GT(target.Pixel(55, 50) >> 8 & 0xFF, 200u);  // the highlighted bar is green
 }
 
+// The text line in Arial along the top, in both GDI+ modes: white pixels
+// over the red background there, and none once the text colour is off.
+TEST_F(MorphPanel, GdiplusDrawsTheTextLineAlongTheTop) {
+    StartColoured(1);
+    SetLevelVolts(2, 2.5f);  // "Preset  1: Level 3: 2.5000"; the bar stays in the lower quarter
+    const auto whiteAtTheTop = [&] {
+        host::DrawTarget target(200, 100, 0x000000);
+        module.Draw(target.Dc());
+        int lit = 0;
+        for (int32_t y = 0; y < 14; ++y)
+            for (int32_t x = 0; x < 200; ++x) lit += (target.Pixel(x, y) >> 8 & 0xFF) > 128;
+        return lit;
+    };
+    for (int32_t fxMode : {1, 2}) {
+        SCOPED_TRACE(fxMode);
+        module.SetGuiInt(kFxMode, fxMode);
+        EXPECT_GT(whiteAtTheTop(), 30);
+        module.SetGuiInt(kTextRed + 1, -1);  // the text colour off
+        EXPECT_EQ(whiteAtTheTop(), 0);
+        module.SetGuiInt(kTextRed + 1, 255);
+    }
+}
+
 #else
 
 class MorphRecording : public MorphPanel {

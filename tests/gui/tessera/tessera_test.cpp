@@ -680,6 +680,30 @@ TEST_F(TesseraPixels, TheBoxedEllipseStandsOnTheSolidBackgroundAtHalfBrightness)
     EXPECT_LT(Red(target.Pixel(50, 50)), 20);
 }
 
+// A fresh box draws both texts in its default font (Arial), white, with
+// nothing else changed but the text and a black box to see it on.
+TEST_F(TesseraPixels, AFreshBoxDrawsEachTextInItsDefaultFont) {
+    for (int32_t textPin : {int32_t{kText1}, int32_t{kText2}}) {
+        SCOPED_TRACE(textPin);
+        host::Host own;
+        host::ModuleInstance& fresh = own.Add("QV_Tessera");
+        fresh.StartGui(false);
+        ASSERT_EQ(fresh.GuiText(textPin == kText1 ? kText1Font : kText2Font), "Arial");
+        for (int32_t pin : {int32_t{kBackgroundRed}, int32_t{kShadingRed}}) {
+            fresh.SetGuiInt(pin, 0);
+            fresh.SetGuiInt(pin + 1, 0);
+            fresh.SetGuiInt(pin + 2, 0);
+        }
+        fresh.SetGuiText(textPin, "MMMM");
+        fresh.DrawArea() = SEDrawArea{100, 100};
+        host::DrawTarget target(100, 100, 0x123456);
+        fresh.Draw(target.Dc());
+        int lit = 0;
+        for (uint32_t pixel : target.Pixels()) lit += Red(pixel) > 128 && Green(pixel) > 128 && Blue(pixel) > 128;
+        EXPECT_GT(lit, 20);
+    }
+}
+
 // A family this system has: a headless Wine may know only what fontconfig offers.
 const char* InstalledFamily() {
     platform::gp::Session session;

@@ -118,6 +118,77 @@ TEST_F(Faults, IndicatorFillsOnlyTheCurrentBlock) {
     for (int i = 16; i < 64; ++i) EXPECT_EQ(indicator[i], 7.0f) << i;
 }
 
+// Backward play runs the position below element 0 where a note ends; the
+// indicator then shows 0. Every sample format, channel use and rate mode,
+// with a static gate (the Low and exact variants write the indicator as the
+// module goes to sleep) and a streaming one (the module stays awake and the
+// timer keeps writing it).
+TEST(ReelvoxIndicator, BackwardPlayEndsAtZeroInEveryLayout) {
+    struct Layout {
+        bool is16;
+        int stereoMode;  // Left, Right, Sum
+        int accuracy;    // -1: a static rate (exact copy), else Low / High with a streaming rate
+    };
+    std::vector<Layout> layouts;
+    for (bool is16 : {false, true})
+        for (int stereoMode : {0, 1, 2})
+            for (int accuracy : {-1, 0, 1}) layouts.push_back({is16, stereoMode, accuracy});
+    for (const Layout& layout : layouts) {
+        for (bool gateStreams : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "16-bit " << layout.is16 << " stereo mode " << layout.stereoMode
+                                            << " accuracy " << layout.accuracy << " gate streams " << gateStreams);
+            host::Host h(44100.0f, 64);
+            host::ModuleInstance& m = h.Add("QV_Reelvox_KRV2");
+            host::SampleServer server;
+            m.StartDsp();
+            server.Connect(m, kLink);
+            const int32_t frames = 1000;
+            if (layout.is16) {
+                std::vector<int16_t> left(frames), right(frames);
+                for (int32_t i = 0; i < frames; ++i) {
+                    left[static_cast<size_t>(i)] = static_cast<int16_t>(i + 1);
+                    right[static_cast<size_t>(i)] = static_cast<int16_t>(-i - 1);
+                }
+                server.LoadInt16(0, left, right);
+            } else {
+                std::vector<float> right = Ramp(frames);
+                for (float& s : right) s = -s;
+                server.LoadFloat(0, Ramp(frames), right);
+            }
+            m.SetInput(kActive, 1);
+            m.SetInput(kPositionMode, 100);
+            m.SetInput(kStereoMode, layout.stereoMode);
+            if (layout.accuracy < 0) {
+                m.SetInput(kRate, -0.1f);
+            } else {
+                m.SetInput(kAccuracy, layout.accuracy);
+                m.SetSamplesAt(h.Clock(), kRate, {-0.1f});
+            }
+            if (gateStreams) {
+                m.SetSamplesAt(h.Clock(), kGate, {1.0f});
+            } else {
+                m.SetInput(kGate, 1.0f);
+            }
+            h.Run(64 * 40);
+            const std::vector<host::StatusReport> updates = m.StatusesOf(kIndicator);
+            ASSERT_GE(updates.size(), 4u);
+            for (const host::StatusReport& update : updates) {
+                EXPECT_GE(update.Float(), 0.0f) << update.clock;
+                EXPECT_LE(update.Float(), 10.0f) << update.clock;
+            }
+            // 100 Hz: every 441 samples, taken at the next call (448); the
+            // note started on element 998 and moves down one element a sample.
+            EXPECT_EQ(updates[2].clock, 448u);
+            EXPECT_NEAR(updates[2].Float(), 10.0f * (998 - 448) / frames, 0.02f);
+            // The High variants leave the indicator alone when they go to sleep.
+            if (gateStreams || layout.accuracy != 1) {
+                EXPECT_GT(updates.back().clock, static_cast<uint32_t>(frames));
+                EXPECT_EQ(updates.back().Float(), 0.0f);
+            }
+        }
+    }
+}
+
 class OneSampleBlocks : public PlayerTest {
 protected:
     OneSampleBlocks() : PlayerTest(1) {}

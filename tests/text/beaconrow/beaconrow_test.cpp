@@ -15,6 +15,7 @@
 
 #include "host.h"
 #include "platform/kernel/shared_memory.h"
+#include "support/foreign_shared_block.h"
 
 namespace {
 
@@ -319,4 +320,77 @@ TEST_F(SharedTable, EchoesOfIdleWritesDoNotWriteBack) {
     EXPECT_EQ(m.GuiFloat(kValue), 1.0f);
 }
 
+// Tables that another program made under the name: the instance addresses
+// only the rows that are really mapped, and none of a block that claims more
+// than it holds (POSIX: a size word whose sum with the header page wraps on
+// 32 bits) or holds nothing addressable (Windows: reserved pages only).
+TEST_F(SharedTable, ForeignTablesAreUsedOnlyAsFarAsTheyAreMapped) {
+    int32_t currentRow;
+#if defined(_WIN32)
+    const std::string refusedName = UniqueName("reserved");
+    test_support::ForeignSharedBlock refused(refusedName, 1 << 20, 0);
+    const std::string smallName = UniqueName("onepage");
+    test_support::ForeignSharedBlock small(smallName, 1 << 20, 100);  // commits the first page
+#else
+    const size_t page = test_support::ForeignSharedBlock::Page();
+    const std::string refusedName = UniqueName("claims");
+    test_support::ForeignSharedBlock refused(refusedName, 2 * page, 1, 0u - static_cast<uint32_t>(page));
+    const std::string smallName = UniqueName("onepage");
+    test_support::ForeignSharedBlock small(smallName, 2 * page, 1, 0);  // claims no data, holds a page
+    currentRow = 77;
+    std::memcpy(refused.Data() + 4, &currentRow, 4);
+#endif
+    ASSERT_TRUE(refused.Made());
+    ASSERT_TRUE(small.Made());
+
+    host::ModuleInstance& m = Instance(UniqueName("before"), 350, 1000, 0.0f, 1.0f);
+    m.SetGuiText(kSharedMemoryId, refusedName);
+    m.SetGuiFloat(kIndex, 999.0f);
+    m.SetGuiFloat(kValue, 6.0f);
+    EXPECT_TRUE(m.Idle());
+    EXPECT_EQ(m.GuiFloat(kIndex), 999.0f) << "no table";
+#if !defined(_WIN32)
+    int32_t arraySize;
+    std::memcpy(&arraySize, refused.Data(), 4);
+    std::memcpy(&currentRow, refused.Data() + 4, 4);
+    EXPECT_EQ(arraySize, 0);
+    EXPECT_EQ(currentRow, 77);
+#endif
+
+    // One page of 4096 bytes: the header and two rows.
+    m.SetGuiText(kSharedMemoryId, smallName);
+    int32_t arraySizeField;
+    std::memcpy(&arraySizeField, small.Data(), 4);
+    EXPECT_EQ(arraySizeField, 1000) << "the table was opened";
+    m.SetGuiFloat(kIndex, 999.0f);
+    std::memcpy(&currentRow, small.Data() + 4, 4);
+    EXPECT_EQ(currentRow, 1);
+    m.SetGuiFloat(kValue, 6.0f);
+    float value;
+    std::memcpy(&value, small.Data() + kHeaderBytes + (kColumns + 350) * 4, 4);
+    EXPECT_EQ(value, 6.0f);
+}
+
 }  // namespace
+
+// Reports of an idle tick's writes that the host delivers only later, after
+// another writer changed the row and the value, leave that writer's row and
+// value in the table.
+TEST_F(SharedTable, LateEchoesOfIdleWritesDoNotUndoAnotherWriter) {
+    const std::string name = UniqueName("late");
+    host::ModuleInstance& m = Instance(name, 5, 64);
+    m.SetEchoMode(host::EchoMode::Queued);
+    TableView table(name, 128);
+    table.SetCurrentRow(40);
+    table.SetValue(40, 5, 1.0f);
+    EXPECT_TRUE(m.Idle());
+    EXPECT_EQ(m.GuiFloat(kValue), 1.0f);
+    table.SetValue(40, 5, 2.0f);
+    table.SetCurrentRow(41);
+    m.PumpGui();
+    EXPECT_EQ(table.Value(40, 5), 2.0f);
+    EXPECT_EQ(table.CurrentRow(), 41);
+    // A real change of the value after the reports still reaches the table.
+    m.SetGuiFloat(kValue, 3.0f);
+    EXPECT_EQ(table.Value(41, 5), 3.0f);
+}

@@ -117,6 +117,25 @@ TEST_F(FolderList, FreshInstanceListsEveryFileOfTheDefaultFolder) {
     EXPECT_EQ(m.SlotCount(), 0);
 }
 
+// An item list reads "label=value" and counts on from the last value: a
+// name with "=" would renumber every later item, so it is left out like a
+// name with a comma.
+TEST_F(FolderList, NamesWithAnEqualsSignAreNotListed) {
+    for (const char* name : {"a.wav", "Kick=7.wav", "b.wav", "=", "x=.wav"}) File(name);
+    host::ModuleInstance& m = Start();
+    m.SetGuiText(kFileExtension, "wav");
+    const std::vector<std::string> items = Items(m.ChoiceList(kSelection));
+    EXPECT_EQ(Sorted(items), (std::vector<std::string>{"a.wav", "b.wav"}));
+    EXPECT_EQ(m.ChoiceList(kSelection).size(), std::string("a.wav,b.wav,").size());
+    EXPECT_EQ(m.GuiFloat(kScrollMax), 1.0f);
+    ASSERT_GE(items.size(), 2u);
+    const int32_t b = items[1] == "b.wav" ? 1 : 0;  // the file system's order
+    m.SetGuiInt(kSelection, b);
+    EXPECT_EQ(m.GuiText(kPathOut), Folder() + "b.wav");
+    EXPECT_EQ(m.GuiText(kPathIn), Folder() + "b.wav");
+    EXPECT_EQ(m.GuiInt(kIndex), b);
+}
+
 TEST_F(FolderList, RestoredInstanceKeepsItsTextsAndSelection) {
     SubFolder("sub");
     for (const char* name : {"sub/one.txt", "sub/two.txt", "sub/three.wav", "top.txt"}) File(name);
@@ -189,20 +208,76 @@ TEST_F(FolderList, DirectoryNamesASubFolder) {
     EXPECT_EQ(m.GuiFloat(kScrollMax), -1.0f);
 }
 
-// The folder stays below the default folder and the extension a name pattern.
-TEST_F(FolderList, TextsThatWouldLeaveTheDefaultFolderListNothing) {
+// The folder is the default folder followed by the "Directory" text, ".."
+// steps included: a stored "..\Samples" lists the folder beside the default
+// one. The steps are resolved by the text alone, as Windows resolves them, so
+// one through a folder that does not exist still arrives.
+TEST_F(FolderList, DirectoryStepsOutOfTheDefaultFolder) {
+    SubFolder("base/sub");
+    SubFolder("beside");
+    File("base/sub/inner.wav");
+    File("beside/near.wav");
+    File("outside.wav");
+    h.SetDefaultFolder(WindowsForm((m_root / "base").string()));
+    host::ModuleInstance& m = Start();
+    struct Case {
+        const char* directory;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {"..", {"outside.wav"}},
+        {"..\\", {"outside.wav"}},
+        {"..\\beside", {"near.wav"}},
+        {"..\\beside\\", {"near.wav"}},
+        {"../beside", {"near.wav"}},
+        {"sub\\..\\..\\beside", {"near.wav"}},
+        {".\\sub\\.\\..\\sub", {"inner.wav"}},
+        {"missing\\..\\..\\beside", {"near.wav"}},
+        {"..\\missing", {}},
+    };
+    m.SetGuiText(kFileExtension, "*");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.directory);
+        m.SetGuiText(kDirectory, c.directory);
+        EXPECT_EQ(Listed(m), c.listed);
+        EXPECT_EQ(m.GuiFloat(kScrollMax), static_cast<float>(Items(m.ChoiceList(kSelection)).size()) - 1.0f);
+    }
+
+    m.SetGuiText(kFileExtension, "wav");
+    m.SetGuiText(kDirectory, "..\\beside");
+    m.SetGuiInt(kSelection, 0);
+    EXPECT_EQ(m.GuiText(kPathOut), WindowsForm((m_root / "base").string()) + "..\\beside\\near.wav")
+        << "the path is put out as composed";
+
+    // A stored patch reloads the same way.
+    host::ModuleInstance& restored = h.Add(kPlugin);
+    restored.SetGuiText(kDirectory, "..\\beside", false);
+    restored.SetGuiText(kFileExtension, ".wav", false);
+    restored.SetGuiInt(kSelection, 0, false);
+    restored.StartGui(true);
+    EXPECT_EQ(Listed(restored), std::vector<std::string>{"near.wav"});
+    EXPECT_EQ(restored.GuiText(kPathOut), m.GuiText(kPathOut));
+}
+
+// A folder text that cannot follow the default folder (a drive, a leading
+// separator) and an extension that is no name pattern list nothing.
+TEST_F(FolderList, TextsThatCannotFollowTheDefaultFolderListNothing) {
     SubFolder("base/sub");
     File("base/sub/inner.wav");
     File("outside.wav");
+#if !defined(_WIN32)
+    // A folder that a drive text would name if it were taken as a name.
+    SubFolder("base/C:");
+    File("base/C:/drive.wav");
+#endif
     h.SetDefaultFolder(WindowsForm((m_root / "base").string()));
     host::ModuleInstance& m = Start();
     m.SetGuiText(kDirectory, "sub");
     ASSERT_EQ(Listed(m), std::vector<std::string>{"inner.wav"});
 
     const std::string absolute = Folder();
-    for (const std::string& directory :
-         {std::string(".."), std::string("sub\\..\\.."), std::string("sub/../.."), std::string(".. "),
-          std::string("..."), absolute, std::string("\\tmp"), std::string("/tmp"), std::string("C:\\")}) {
+    for (const std::string& directory : {absolute, std::string("\\tmp"), std::string("/tmp"), std::string("\\.."),
+                                         std::string("C:\\"), std::string("C:.."), std::string("sub\\C:")}) {
         SCOPED_TRACE(directory);
         m.SetGuiText(kDirectory, directory);
         EXPECT_EQ(m.ChoiceList(kSelection), "");
@@ -339,6 +414,24 @@ TEST_F(FolderList, PatternPastThePathLimitListsNothing) {
     EXPECT_EQ(m.GuiFloat(kScrollMax), -1.0f);
 }
 
+// The limit holds for the pattern as composed, before its ".." steps are
+// resolved: steps that come back to a listable folder do not lift it.
+TEST_F(FolderList, PatternPastThePathLimitListsNothingWithSteps) {
+    File("a.wav");
+    host::ModuleInstance& m = Start();
+    m.SetGuiText(kFileExtension, "wav");
+    const std::string prefix = Folder() + "*.wav";
+    std::string steps;
+    while (prefix.size() + steps.size() + 5 < 259) steps += "x\\..\\";
+    ASSERT_LT(prefix.size() + steps.size(), 259u);
+    m.SetGuiText(kDirectory, steps);
+    ASSERT_EQ(Listed(m), std::vector<std::string>{"a.wav"}) << "below the limit the steps are resolved";
+    while (prefix.size() + steps.size() < 260) steps += "x\\..\\";
+    m.SetGuiText(kDirectory, steps);
+    EXPECT_EQ(m.ChoiceList(kSelection), "");
+    EXPECT_EQ(m.GuiFloat(kScrollMax), -1.0f);
+}
+
 // Own writes reported back while they are made are ignored; the result is
 // the same as with a host that reports none.
 TEST_F(FolderList, EchoesOfOwnWritesAreIgnored) {
@@ -359,3 +452,27 @@ TEST_F(FolderList, EchoesOfOwnWritesAreIgnored) {
 }
 
 }  // namespace
+
+// A "Directory" or "File Extension" notice whose text is the one in use,
+// as a host that reports every write sends it, rescans nothing and writes
+// nothing; a changed text still rescans.
+TEST_F(FolderList, AnUnchangedFolderOrExtensionTextDoesNothing) {
+    SubFolder("sub");
+    for (const char* name : {"a.wav", "sub/x.wav", "sub/y.txt"}) File(name);
+    host::ModuleInstance& m = Start();
+    m.SetGuiText(kDirectory, "sub");
+    m.SetGuiText(kFileExtension, "wav");
+    m.SetGuiInt(kIndex, 0);
+    for (int32_t pin : {kDirectory, kFileExtension}) {
+        m.ClearRecords();
+        m.SetGuiText(pin, m.GuiText(pin));
+        for (const host::Request& r : m.GuiRequests())
+            EXPECT_TRUE(r.opcode == GUIREQ_GET_PIN_TEXT || r.opcode == GUIREQ_GET_PIN_VALUE)
+                << "pin " << pin << ": request " << r.opcode;
+    }
+    EXPECT_EQ(Items(m.ChoiceList(kSelection)), std::vector<std::string>{"x.wav"});
+    m.SetGuiText(kFileExtension, "*");
+    EXPECT_EQ(Listed(m), (std::vector<std::string>{"x.wav", "y.txt"}));
+    m.SetGuiText(kDirectory, "");
+    EXPECT_EQ(Listed(m), (std::vector<std::string>{"a.wav"}));
+}

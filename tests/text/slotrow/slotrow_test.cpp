@@ -139,7 +139,12 @@ TEST_F(TextArray, StoredTextsParse) {
         {"a,,bc,,;", {"a", "bc"}},
         {",,;", {}},                       // an empty last item is dropped
         {"a,,,,b,,;", {"a,", ",b"}},       // the empty item moves into its neighbours
-        {"a,,xy;,,b,,;", {"a"}},           // an item whose third character is ";" ends the array
+        {",,,,,,x,,;", {",", ",", "x"}},
+        {"a,,xy;,,b,,;", {"a", "xy;", "b"}},  // a ";" before the end belongs to its item
+        {"ab;,,;", {"ab;"}},
+        {"ab;,,x,,;", {"ab;", "x"}},
+        {"a,,b;c,,d,,;", {"a", "b;c", "d"}},
+        {";,,;", {";"}},
         {"a,b,,c,,,d,,;", {"a,b", "c,", "d"}},
         {"p,,q", {"p"}},                   // no closing ";"
         {"", {}},
@@ -149,6 +154,24 @@ TEST_F(TextArray, StoredTextsParse) {
         SCOPED_TRACE(c.stored);
         host::ModuleInstance& m = Restored(c.stored);
         EXPECT_EQ(ShownItems(m, c.items.size()), c.items);
+    }
+}
+
+// Each write stores the whole array and, with a host that reports the write
+// back, parses it again: an item holding ";" must survive that.
+TEST_F(TextArray, ItemsWithASemicolonSurviveTheirOwnStore) {
+    for (host::EchoMode mode :
+         {host::EchoMode::Immediate, host::EchoMode::Late, host::EchoMode::Queued, host::EchoMode::None}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        host::ModuleInstance& m = Fresh();
+        m.SetEchoMode(mode);
+        WriteItem(m, 0.0f, "ab;");
+        m.PumpGui();
+        EXPECT_EQ(m.GuiText(kGlobalStore), "ab;,,;");
+        WriteItem(m, 1.0f, "x");
+        m.PumpGui();
+        EXPECT_EQ(m.GuiText(kGlobalStore), "ab;,,x,,;");
+        EXPECT_EQ(ShownItems(m, 2), (std::vector<std::string>{"ab;", "x"}));
     }
 }
 
@@ -263,52 +286,69 @@ TEST_F(TextArray, SwitchesActOnReleaseOnly) {
     EXPECT_EQ(m.GuiText(kGlobalStore), "x,,;");
 }
 
-// A stored write index is taken as it is at start: past what the slots can
-// hold it warns and stores nothing; negative it writes item 0.
-TEST_F(TextArray, RestoredWriteIndexBeyondTheSlots) {
-    for (float index : {550.0f, 600.0f, 3e9f, 1e30f}) {
+// A stored write index is limited at start as a pin change limits it: past
+// the highest index it writes at 499, negative at 0.
+TEST_F(TextArray, RestoredWriteIndexIsLimited) {
+    std::string at499 = "a,,";  // x at 499 takes the array past 1000 characters and is cut
+    for (int i = 1; i < 499; ++i) at499 += ",,";
+    at499 += ";";
+    for (float index : {499.0f, 550.0f, 600.0f, 3e9f, 1e30f}) {
         SCOPED_TRACE(index);
         platform::testing::ClearWarningBoxes();
         host::ModuleInstance& m = Restored("a,,;", index);
         m.SetGuiText(kTextToWrite, "x");
         Press(m, kWrite);
         ASSERT_EQ(platform::testing::WarningBoxes().size(), 1u);
-        EXPECT_EQ(platform::testing::WarningBoxes()[0].text, kIndexLimit);
-        EXPECT_EQ(m.GuiText(kPatchStore), "a,,;");
+        EXPECT_EQ(platform::testing::WarningBoxes()[0].text, kStoreFull);
+        EXPECT_EQ(m.GuiText(kPatchStore), at499);
     }
-    host::ModuleInstance& m = Restored("a,,b,,;", -5.0f);
-    m.SetGuiText(kTextToWrite, "x");
-    Press(m, kWrite);
-    EXPECT_EQ(m.GuiText(kPatchStore), "x,,b,,;");
+    for (float index : {-5.0f, -1e30f}) {
+        SCOPED_TRACE(index);
+        host::ModuleInstance& m = Restored("a,,b,,;", index);
+        m.SetGuiText(kTextToWrite, "x");
+        Press(m, kWrite);
+        EXPECT_EQ(m.GuiText(kPatchStore), "x,,b,,;");
+    }
 }
 
-// Once every slot is in use (after a refused write, or a stored text with
-// more items than the slots), a write at any index is refused the same way
-// and the stored text stays as it was, until a Clear or a reload.
+// A write at a stored index past the slots used to leave every slot in use,
+// refusing all later writes. The array's empty items come back changed from
+// a reload, so the host here reports no writes back and the items stay as
+// written.
+TEST_F(TextArray, WriteAtARestoredFarIndexLeavesLaterWritesFree) {
+    platform::testing::ClearWarningBoxes();
+    host::ModuleInstance& m = Restored("k,,;", 600.0f);
+    m.SetEchoMode(host::EchoMode::None);
+    m.SetGuiText(kTextToWrite, "x");
+    Press(m, kWrite);
+    WriteItem(m, 3.0f, "b");
+    for (const platform::testing::WarningBoxRecord& box : platform::testing::WarningBoxes())
+        EXPECT_NE(box.text, kIndexLimit);
+    EXPECT_EQ(m.GuiText(kPatchStore).rfind("k,,,,,,b,,", 0), 0u) << m.GuiText(kPatchStore).substr(0, 20);
+    EXPECT_EQ(Shown(m, 0.0f), "k");
+    EXPECT_EQ(Shown(m, 3.0f), "b");
+    EXPECT_EQ(Shown(m, 499.0f), "x") << "the far write landed at the highest index";
+}
+
+// A stored text with more items than the slots can hold fills every slot:
+// then a write at any index is refused, the items and the stored text stay
+// as they were, until a Clear or a reload.
 TEST_F(TextArray, FullSlotsRefuseEveryWrite) {
     std::string manyItems;
     for (int i = 0; i < 600; ++i) manyItems += "i,,";
     manyItems += ";";
-    const struct {
-        const char* what;
-        std::string stored;
-        float writeIndex;
-    } cases[] = {{"after a refused write", "a,,;", 600.0f}, {"after a long stored text", manyItems, 0.0f}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        platform::testing::ClearWarningBoxes();
-        host::ModuleInstance& m = Restored(c.stored, c.writeIndex);
-        m.SetGuiText(kTextToWrite, "x");
-        if (c.writeIndex > 0.0f) Press(m, kWrite);
-        WriteItem(m, 3.0f, "y");
-        ASSERT_FALSE(platform::testing::WarningBoxes().empty());
-        EXPECT_EQ(platform::testing::WarningBoxes().back().text, kIndexLimit);
-        EXPECT_TRUE(m.GuiText(kPatchStore) == c.stored) << "the stored text is unchanged";
+    platform::testing::ClearWarningBoxes();
+    host::ModuleInstance& m = Restored(manyItems);
+    WriteItem(m, 3.0f, "y");
+    ASSERT_EQ(platform::testing::WarningBoxes().size(), 1u);
+    EXPECT_EQ(platform::testing::WarningBoxes()[0].text, kIndexLimit);
+    EXPECT_TRUE(m.GuiText(kPatchStore) == manyItems) << "the stored text is unchanged";
+    EXPECT_EQ(Shown(m, 3.0f), "i");
+    EXPECT_EQ(Shown(m, 549.0f), "i") << "the item count is kept";
 
-        Press(m, kClear);
-        WriteItem(m, 0.0f, "z");
-        EXPECT_EQ(m.GuiText(kPatchStore), "z,,;");
-    }
+    Press(m, kClear);
+    WriteItem(m, 0.0f, "z");
+    EXPECT_EQ(m.GuiText(kPatchStore), "z,,;");
 }
 
 TEST_F(TextArray, RestoredIndicesAreTruncated) {

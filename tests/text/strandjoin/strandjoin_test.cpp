@@ -140,7 +140,14 @@ TEST_F(Strandjoin, SeparatorChangeAloneWritesNothing) {
 TEST_F(Strandjoin, PieceHoldingTheSeparatorDoesNotRoundTrip) {
     module.SetGuiText(kSeparator, "*");
     module.SetGuiText(kFirstPiece, "a*b");
-    module.SetGuiText(kJoined, module.GuiText(kJoined));
+    const std::string joined = module.GuiText(kJoined);
+    // A notice of the joined text as the join wrote it is that write
+    // reported back: the piece stays as it was edited.
+    module.SetGuiText(kJoined, joined);
+    EXPECT_EQ(module.GuiText(kFirstPiece), "a*b");
+    // As a joined text of its own it splits at the separator inside the piece.
+    module.SetGuiText(kJoined, "");
+    module.SetGuiText(kJoined, joined);
     EXPECT_EQ(module.GuiText(kFirstPiece), "a");
     EXPECT_EQ(module.GuiText(kFirstPiece + 1), "b");
 }

@@ -215,6 +215,36 @@ TEST(DisplayLock, AnUnansweredRequestHoldsTheLockForTwentySeconds) {
     EXPECT_GE(again[1].clock - again[0].clock, 882000u);
 }
 
+// A display deleted while it waits for a reply gives the lock back; deleting
+// one that does not wait leaves the lock with the display that holds it.
+TEST(DisplayLock, ADisplayDeletedWhileWaitingFreesTheLock) {
+    host::Host h(44100.0f, display::kBlock);
+    wav::TempFolder folder;
+    Display silent(h);
+    silent.module.StartDsp();  // no GUI object: nobody answers
+    h.Run(display::kBlock);
+    ASSERT_EQ(silent.Messages(display::kLoadRequest).size(), 1u);
+
+    Display bystander(h);
+    bystander.Start(folder.Write("a.wav", kShortFile));
+    bystander.Settle();
+    EXPECT_TRUE(bystander.Messages(display::kLoadRequest).empty());
+    bystander.module.ShutdownDsp();  // never took the lock
+
+    Display second(h);
+    second.Start(folder.Write("b.wav", kShortFile));
+    second.Settle();
+    EXPECT_TRUE(second.Messages(display::kLoadRequest).empty());
+
+    silent.module.ShutdownDsp();
+    second.Settle();
+    EXPECT_EQ(second.Messages(display::kLoadRequest).size(), 1u);
+    EXPECT_EQ(second.Results(), std::vector<int32_t>{0});
+    EXPECT_EQ(second.InfoBlock().frames, 4);
+    EXPECT_EQ(second.Messages(display::kDisplayUpdate).size(), 1u);
+    EXPECT_TRUE(second.module.Asleep());
+}
+
 TEST_F(DspSide, ARestartWithTheSameTagKeepsTheLoadedSample) {
     display.Start(folder.Write("c.wav", kShortFile));
     display.Settle();

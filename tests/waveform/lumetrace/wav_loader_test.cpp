@@ -51,6 +51,57 @@ TEST_F(Loader, MonoPcm16IsCopiedWithOtherChunksSkipped) {
     EXPECT_EQ(display.Buffer(), info.data);
 }
 
+// RIFF pads an odd-sized body with one byte; files from writers that leave
+// the pad out load as well.
+TEST_F(Loader, OddChunksLoadWithOrWithoutTheirPadByte) {
+    const std::string pad(1, '\0');
+    // A LIST/INFO chunk of 25 bytes: a 13-byte software name.
+    const std::string list = wav::Chunk("LIST", "INFO" + wav::Chunk("ISFT", "Lavf58.76.100"));
+    ASSERT_EQ(list.size(), 8u + 25u);
+    const std::string fmt = wav::Fmt(Format{});
+    const std::vector<int16_t> samples = {11, -12, 13, -14};
+    const std::string data = wav::Chunk("data", wav::Pcm16(samples));
+    // 33 samples: the size's low byte is "B", so the bytes one on from an
+    // unpadded "data" header read as four printable ones.
+    std::vector<int16_t> longer(33);
+    for (size_t i = 0; i < longer.size(); ++i) longer[i] = static_cast<int16_t>(i * 100 - 1600);
+    const std::string printableSize = wav::Chunk("data", wav::Pcm16(longer));
+    // A fmt body of 17 bytes: the 16 fields and one byte more.
+    const std::string oddFmt = wav::Chunk("fmt ", wav::FmtBody(Format{}) + "x");
+    struct Case {
+        const char* what;
+        std::string chunks;
+        std::vector<int16_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {"fmt, padded LIST, data", fmt + list + pad + data, samples},
+        {"padded LIST, fmt, data", list + pad + fmt + data, samples},
+        {"padded LIST around fmt", list + pad + fmt + list + pad + data, samples},
+        {"padded 3-byte chunk before fmt", wav::Chunk("LIST", "abc") + pad + fmt + data, samples},
+        {"padded odd fmt", oddFmt + pad + data, samples},
+        {"fmt, unpadded LIST, data", fmt + list + data, samples},
+        {"unpadded LIST, fmt, data", list + fmt + data, samples},
+        {"unpadded LIST around fmt", list + fmt + list + data, samples},
+        {"unpadded odd fmt", oddFmt + data, samples},
+        {"unpadded LIST before a data size that reads as text", fmt + list + printableSize, longer},
+        {"padded LIST before a data size that reads as text", fmt + list + pad + printableSize, longer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        display.module.ClearRecords();
+        const std::string file = wav::File(c.chunks);
+        // LoFi 2 and then 1: each a new setting, so each loads.
+        EXPECT_EQ(Load(file, 1, 2).frames, static_cast<int32_t>(c.expected.size() / 2));
+        const display::Info info = Load(file, 1, 1);
+        EXPECT_EQ(display.Results(), (std::vector<int32_t>{0, 0}));
+        if (!Loaded() || info.frames != static_cast<int32_t>(c.expected.size())) {
+            ADD_FAILURE() << "frames " << info.frames;
+            continue;
+        }
+        EXPECT_EQ(display.Samples(info.frames), c.expected);
+    }
+}
+
 TEST_F(Loader, StereoIsPlanarWithAZeroBetweenTheChannels) {
     const display::Info info = Load(wav::Simple(Format{1, 2, 44100, 16}, wav::Pcm16({1, -1, 2, -2, 3, -3})));
     ASSERT_TRUE(Loaded());
@@ -265,7 +316,6 @@ TEST_F(Loader, FilesThatDoNotLoad) {
         {"file ends inside a chunk header", wav::File(fmt + "dat")},
         {"fmt size past the end", wav::File(wav::Chunk("fmt ", wav::FmtBody(Format{}), 0xFFFFFFFF) + data)},
         {"skipped chunk of the largest size", wav::File(fmt + wav::Chunk("LIST", "abcd", 0xFFFFFFFF) + data)},
-        {"pad byte after an odd chunk", wav::File(wav::Chunk("LIST", "abc") + std::string(1, '\0') + fmt + data)},
     };
     const std::string good = wav::Simple(Format{}, wav::Pcm16({9, 9}));
     int16_t lofi = 1;

@@ -214,6 +214,25 @@ TEST_F(PaintRecording, TheSectionFollowsStartAndSize) {
     EXPECT_EQ(points[200].y, Height(samples[500], 50, 50.0f));
 }
 
+// A value the display sets back in range is drawn in range at once, also
+// under a host that never reports the corrected write.
+TEST_F(PaintRecording, CorrectedPinsAreDrawnWithoutTheirReports) {
+    std::vector<int16_t> samples(1000);
+    for (int32_t i = 0; i < 1000; ++i) samples[i] = static_cast<int16_t>(i * 30);
+    StartMono(samples);
+    display.module.SetEchoMode(host::EchoMode::None);
+    Gui(display::kSizePercent, 20.0f);
+    Gui(display::kStartPercent, 150.0f);  // held at 100: the last 20 %
+    Gui(display::kDisplayMode, 2);
+    Gui(display::kWaveMode, 1);  // Peak draws Solid
+    Draw();
+    ASSERT_EQ(rec::CallsNamed("Polygon").size(), 1u);
+    EXPECT_TRUE(rec::CallsNamed("Polyline").empty());
+    const std::vector<POINT> points = PolygonPoints();
+    EXPECT_EQ(points[1].y, Height(samples[800], 50, 50.0f));
+    EXPECT_EQ(points[200].y, Height(samples[999], 50, 50.0f));
+}
+
 TEST_F(PaintRecording, StereoDrawsTwoHalfHeightChannelsAndThreeCentreLines) {
     // Left a positive half scale, right a negative quarter scale.
     std::vector<int16_t> frames;
