@@ -1,7 +1,7 @@
 // The folder file list's GUI object with a folder of names, "Directory" and
 // "File Extension" texts and a full-path reply that the fuzzer chooses,
 // under each way of reporting writes back. Every listed item is the name of
-// a file in the listed folder (its extension cut when asked), with no comma
+// a file in the listed folder (the default folder and "Directory") (its extension cut when asked), with no comma
 // and no "=" (the list grammar reads those); "Scroll Max" counts the items;
 // a chosen item's path is the folder followed by its name; the pins'
 // reports settle.
@@ -111,8 +111,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<std::string> items = Items(host.ChoiceList(kSelection));
     for (const std::string& item : items) {
         FUZZ_CHECK(item.find('=') == std::string::npos, where + ": item \"" + fuzz::Shown(item) + "\" holds \"=\"");
+        if (rawReply) continue;  // a folder of the reply's own
+        // A file of that name in the listed folder (the default folder
+        // followed by "Directory", which may step beside it).
+        std::string listed = directory;
+        for (char& c : listed)
+            if (c == '\\') c = '/';
+        const fs::path folder = fs::path(Folder()) / fs::path(listed);
         bool known = false;
-        for (const std::string& name : names) {
+        for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+            if (!entry.is_regular_file(ignored)) continue;
+            const std::string name = entry.path().filename().string();
             const size_t dot = name.rfind('.');
             if (name == item || (hide && dot != std::string::npos && name.substr(0, dot) == item)) known = true;
         }

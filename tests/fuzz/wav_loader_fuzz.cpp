@@ -5,10 +5,11 @@
 // buffer can be read; a failed load frees the buffer and leaves the info
 // block as it was.
 //
-// The reference walk reads RIFF as its writers pad it: a chunk of odd size
-// is followed by a pad byte, unless the padded position does not start with
-// four printable characters and the unpadded one is read instead (writers
-// that leave the pad out).
+// The reference walk reads RIFF as its writers pad it, and as writers that
+// leave the pad out: after a chunk of odd size the next header stands one
+// byte on when that byte could not begin an identifier (it is not
+// printable) and four printable bytes follow it; otherwise right after the
+// body, where every file without the pad has it.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -48,8 +49,8 @@ bool Chunk(const std::string& file, uint64_t& at, uint32_t& size, bool& complete
 
 uint64_t After(const std::string& file, uint64_t at, uint32_t size) {
     const uint64_t end = at + 8 + size;
-    if (size % 2 == 1 && !Printable(file, end + 1) && Printable(file, end)) return end;
-    return size % 2 == 1 ? end + 1 : end;
+    const bool padByte = end < file.size() && (file[end] < 0x20 || file[end] > 0x7E);
+    return size % 2 == 1 && padByte && Printable(file, end + 1) ? end + 1 : end;
 }
 
 // Frames the loader reports for the file, or -1 for a failed load.
@@ -91,9 +92,9 @@ int64_t ReferenceFrames(const std::string& file, int32_t lofi, bool planarWanted
         return -1;
     }
     uint32_t n = dataSize / static_cast<uint32_t>(bytesPerSample) / static_cast<uint32_t>(lofi);
-    if (channels == 2 && planarWanted) return n == 0 ? -1 : (n + 1) / 2;
+    if (channels == 2 && planarWanted) return n == 0 ? -1 : static_cast<int64_t>((n + 1) / 2);
     if (channels == 2) n /= 2;
-    return n == 0 ? -1 : n;
+    return n == 0 ? -1 : static_cast<int64_t>(n);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ float PickRate(Random& random) {
 const char* EchoName(host::EchoMode mode) {
     switch (mode) {
     case host::EchoMode::Immediate: return "inside the write";
+    case host::EchoMode::Late: return "late, one by one after the call";
     case host::EchoMode::Queued: return "queued";
     case host::EchoMode::None: return "never";
     }
@@ -39,7 +40,7 @@ const char* EchoName(host::EchoMode mode) {
 }
 
 std::vector<host::EchoMode> EchoModes() {
-    return {host::EchoMode::Immediate, host::EchoMode::Queued, host::EchoMode::None};
+    return {host::EchoMode::Immediate, host::EchoMode::Late, host::EchoMode::Queued, host::EchoMode::None};
 }
 
 // The sample table's address travels as the bits of a link input's samples;
@@ -52,8 +53,10 @@ bool IsSampleLink(const host::PinInfo& pin) {
 // Inputs after which an audio output may leave the finite numbers without a
 // fault: the module applies them unlimited, as its Part has it.
 bool MayDiverge(const std::string& module, const host::PinInfo& pin, const PinValue& value) {
-    // Feedback beyond its range is applied unchanged: the loop grows without bound.
+    // The delay applies feedback and damping beyond their ranges unchanged:
+    // a loop gain above 1 grows without bound.
     if (module == "QV_Phasewell" && pin.label == "Fbk +/-10") return std::fabs(value.number) > 1.0;
+    if (module == "QV_Phasewell" && pin.label == "Damping 0-10") return !(value.number >= 0.0 && value.number <= 1.0);
     return false;
 }
 
