@@ -106,30 +106,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (hide) host.SetInt(kHideFileExt, 1);
 
-    const std::string where = "directory \"" + fuzz::Shown(directory) + "\" extension \"" + fuzz::Shown(extension) +
-                              "\" names " + std::to_string(names.size()) + (rawReply ? " raw reply" : "");
-    const std::vector<std::string> items = Items(host.ChoiceList(kSelection));
-    for (const std::string& item : items) {
-        FUZZ_CHECK(item.find('=') == std::string::npos, where + ": item \"" + fuzz::Shown(item) + "\" holds \"=\"");
-        if (rawReply) continue;  // a folder of the reply's own
-        // A file of that name in the listed folder (the default folder
-        // followed by "Directory", which may step beside it).
-        std::string listed = directory;
-        for (char& c : listed)
-            if (c == '\\') c = '/';
-        const fs::path folder = fs::path(Folder()) / fs::path(listed);
-        bool known = false;
-        for (const auto& entry : fs::directory_iterator(folder, ignored)) {
-            if (!entry.is_regular_file(ignored)) continue;
-            const std::string name = entry.path().filename().string();
-            const size_t dot = name.rfind('.');
-            if (name == item || (hide && dot != std::string::npos && name.substr(0, dot) == item)) known = true;
+    std::string current = directory;
+    // The listed items, checked against the folder they come from.
+    auto checkedItems = [&]() {
+        const std::string where = "directory \"" + fuzz::Shown(current) + "\" extension \"" + fuzz::Shown(extension) +
+                                  "\" names " + std::to_string(names.size()) + (rawReply ? " raw reply" : "");
+        const std::vector<std::string> items = Items(host.ChoiceList(kSelection));
+        for (const std::string& item : items) {
+            FUZZ_CHECK(item.find('=') == std::string::npos, where + ": item \"" + fuzz::Shown(item) + "\" holds \"=\"");
+            if (rawReply) continue;  // a folder of the reply's own
+            // A file of that name in the listed folder (the default folder
+            // followed by "Directory", which may step beside it).
+            std::string listed = current;
+            for (char& c : listed)
+                if (c == '\\') c = '/';
+            const fs::path folder = fs::path(Folder()) / fs::path(listed);
+            bool known = false;
+            for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+                if (!entry.is_regular_file(ignored)) continue;
+                const std::string name = entry.path().filename().string();
+                const size_t dot = name.rfind('.');
+                if (name == item || (hide && dot != std::string::npos && name.substr(0, dot) == item)) known = true;
+            }
+            FUZZ_CHECK(known, where + ": item \"" + fuzz::Shown(item) + "\" names no file");
         }
-        FUZZ_CHECK(known, where + ": item \"" + fuzz::Shown(item) + "\" names no file");
-    }
-    FUZZ_CHECK(host.Float(kScrollMax) == static_cast<float>(items.size()) - 1.0f || items.empty(),
-               where + ": Scroll Max " + std::to_string(host.Float(kScrollMax)) + " for " +
-                   std::to_string(items.size()) + " items");
+        FUZZ_CHECK(host.Float(kScrollMax) == static_cast<float>(items.size()) - 1.0f || items.empty(),
+                   where + ": Scroll Max " + std::to_string(host.Float(kScrollMax)) + " for " +
+                       std::to_string(items.size()) + " items");
+        return items;
+    };
+    std::vector<std::string> items = checkedItems();
 
     // Choose each item in turn (and a few numbers that name none).
     const int choices = in.Byte() % 6;
@@ -141,11 +147,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(out.size() >= items[static_cast<size_t>(selection)].size() &&
                            out.compare(out.size() - items[static_cast<size_t>(selection)].size(), std::string::npos,
                                        items[static_cast<size_t>(selection)]) == 0,
-                       where + ": selection " + std::to_string(selection) + " gave \"" + fuzz::Shown(out) + "\"");
+                       "selection " + std::to_string(selection) + " gave \"" + fuzz::Shown(out) + "\"");
             FUZZ_CHECK(out.compare(0, folderWindows.size(), folderWindows) == 0,
-                       where + ": path \"" + fuzz::Shown(out) + "\" outside the folder");
+                       "path \"" + fuzz::Shown(out) + "\" outside the folder");
         }
-        if (c == 2) host.SetText(kDirectory, in.Text(40));
+        if (c == 2) {
+            current = in.Text(40);
+            host.SetText(kDirectory, current);
+            items = checkedItems();
+        }
         if (c == 3) host.SetInt(kIndex, static_cast<int32_t>(in.Byte()) - 3);
     }
     module->HandleCommand(GUICMD_SHUTDOWN, 0, 0, nullptr, 0.0f);
