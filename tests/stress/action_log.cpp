@@ -32,7 +32,9 @@ struct State {
     std::string header;
     std::vector<std::string> actions;
     bool trace = false;
-    std::atomic<int64_t> actionStart{0};  // ms since the epoch of steady_clock; 0 outside actions
+    // Per thread (the GUI-side thread and the DSP-side thread of a case that
+    // runs both): ms since the epoch of steady_clock; 0 outside actions.
+    std::atomic<int64_t> actionStart[2] = {{0}, {0}};
     uint32_t limitMs = 2000;
     std::atomic<bool> reported{false};
 };
@@ -78,7 +80,9 @@ void Watch() {
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         State& s = Shared();
-        const int64_t start = s.actionStart.load();
+        int64_t start = s.actionStart[0].load();
+        const int64_t other = s.actionStart[1].load();
+        if (start == 0 || (other != 0 && other < start)) start = other;
         if (start != 0 && NowMs() - start > static_cast<int64_t>(s.limitMs)) {
             char text[96];
             std::snprintf(text, sizeof text, "the last action has run for more than %u ms (reports that never settle?)",
@@ -129,8 +133,11 @@ void ActionLog::Add(const std::string& action) {
     }
 }
 
-void ActionLog::BeginAction() { Shared().actionStart.store(NowMs()); }
-void ActionLog::EndAction() { Shared().actionStart.store(0); }
+thread_local int t_slot = 0;
+
+void ActionLog::BeginAction() { Shared().actionStart[t_slot].store(NowMs()); }
+void ActionLog::EndAction() { Shared().actionStart[t_slot].store(0); }
+void ActionLog::OnSecondThread() { t_slot = 1; }
 
 void ActionLog::Report(const std::string& finding) {
     State& s = Shared();

@@ -20,6 +20,8 @@ public:
     // Around every call into a module: the watchdog measures from Begin.
     static void BeginAction();
     static void EndAction();
+    // Called first on the DSP-side thread of a case that runs two threads.
+    static void OnSecondThread();
     // Prints the report of a finding to stderr.
     static void Report(const std::string& finding);
     static bool TraceOn();

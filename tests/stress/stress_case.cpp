@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "action_log.h"
 #include "draw_target.h"
@@ -67,6 +68,7 @@ struct Instance {
     // may overflow float arithmetic legitimately (products of 3e38), so
     // after one the outputs are no longer checked.
     bool finiteInputs = true;
+    int32_t runaways = 0;  // runs of reports the host had to stop, as last seen
 };
 
 class Case {
@@ -80,7 +82,10 @@ public:
 private:
     void Log(const std::string& action) { ActionLog::Add(action); }
     std::string Who(const Instance& i) const { return i.name + "#" + std::to_string(i.module->InstanceTag()); }
-    Instance& AnyInstance() { return m_instances[m_random.Below(static_cast<uint32_t>(m_instances.size()))]; }
+    Instance& AnyInstance() { return m_instances[Rand().Below(static_cast<uint32_t>(m_instances.size()))]; }
+    // The case's numbers; on each thread of a two-thread run, that thread's own.
+    Random& Rand() { return t_random ? *t_random : m_random; }
+    static thread_local Random* t_random;
     void Finding(const std::string& what) {
         ++m_findings;
         ActionLog::Report(what);
@@ -90,11 +95,13 @@ private:
     void Step();
     void RunSamples(uint32_t samples);
     void CheckOutputs();
+    void CheckSettled();
     void SetDspInput(Instance& i, uint32_t clock);
     void SetGuiPin(Instance& i, bool notify);
     void GuiAction(Instance& i);
     void SampleAction();
     void Draw(Instance& i);
+    void TwoThreads();
 
     const CaseSettings& m_settings;
     std::string m_module;
@@ -104,7 +111,10 @@ private:
     std::unique_ptr<host::SampleServer> m_server;
     std::vector<Instance> m_instances;
     int m_findings = 0;
+    bool m_twoThreads = false;  // a DSP-side thread runs beside this one
 };
+
+thread_local Random* Case::t_random = nullptr;
 
 int Case::Run() {
     std::ostringstream header;
@@ -135,24 +145,27 @@ int Case::Run() {
 }
 
 void Case::Setup() {
-    const float rate = PickRate(m_random);
-    const int32_t block = m_random.Pick(kBlockSizes);
+    const float rate = PickRate(Rand());
+    const int32_t block = Rand().Pick(kBlockSizes);
     m_host = std::make_unique<host::Host>(rate, block);
     m_host->SetDefaultFolder(m_settings.filesFolder);
-    if (m_random.Chance(10)) m_host->SetClock(0xFFFFFFFFu - static_cast<uint32_t>(m_random.Below(5000)));
+    if (Rand().Chance(10)) m_host->SetClock(0xFFFFFFFFu - static_cast<uint32_t>(Rand().Below(5000)));
     Log("host at " + std::to_string(rate) + " Hz, blocks of " + std::to_string(block) + ", clock " +
         std::to_string(m_host->Clock()));
 
     std::vector<std::string> names = {m_module};
-    if (m_random.Chance(30)) names.push_back(m_module);
-    if (m_random.Chance(15)) names.push_back(m_module);
-    if (m_random.Chance(20) && !m_settings.companions.empty()) names.push_back(m_random.Pick(m_settings.companions));
+    if (Rand().Chance(30)) names.push_back(m_module);
+    if (Rand().Chance(15)) names.push_back(m_module);
+    if (Rand().Chance(20) && !m_settings.companions.empty()) names.push_back(Rand().Pick(m_settings.companions));
     for (const std::string& name : names) {
         ActionScope scope;
         Instance instance{&m_host->Add(name), name};
-        const host::EchoMode echo = m_random.Pick(EchoModes());
+        const host::EchoMode echo = Rand().Pick(EchoModes());
+        const bool unchanged = Rand().Chance(70);
         instance.module->SetEchoMode(echo);
-        Log("add " + Who(instance) + ", writes reported " + EchoName(echo));
+        instance.module->SetEchoUnchanged(unchanged);
+        Log("add " + Who(instance) + ", writes reported " + EchoName(echo) +
+            (unchanged ? ", every write" : ", only changes"));
         m_instances.push_back(instance);
     }
 
@@ -171,14 +184,14 @@ void Case::Setup() {
     }
 
     for (Instance& i : m_instances) {
-        const bool restored = m_random.Chance(50);
+        const bool restored = Rand().Chance(50);
         if (restored) {
             // A saved patch: any stored value may come back.
             const int32_t count = static_cast<int32_t>(i.module->Pins().size());
             for (int32_t n = 0; n < count; ++n)
-                if (m_random.Chance(60)) SetGuiPin(i, false);
+                if (Rand().Chance(60)) SetGuiPin(i, false);
         }
-        const bool guiFirst = m_random.Chance(30);
+        const bool guiFirst = Rand().Chance(30);
         ActionScope scope;
         if (!guiFirst) {
             Log("start DSP of " + Who(i));
@@ -190,46 +203,62 @@ void Case::Setup() {
             Log("start DSP of " + Who(i));
             i.module->StartDsp();
         }
+        CheckSettled();
+    }
+}
+
+void Case::CheckSettled() {
+    for (Instance& i : m_instances) {
+        const int32_t runaways = i.module->EchoRunaways();
+        if (runaways != i.runaways)
+            Finding("the reports of " + Who(i) + "'s own writes never settle: the host stopped a run of " +
+                    std::to_string(host::kMaxEchoRun) + " reports (or " + std::to_string(host::kMaxEchoNesting) +
+                    " nested ones)");
+        i.runaways = runaways;
     }
 }
 
 void Case::Step() {
+    struct Settled {
+        Case& owner;
+        ~Settled() { owner.CheckSettled(); }
+    } settled{*this};
     Instance& i = AnyInstance();
-    const uint32_t choice = m_random.Below(100);
+    const uint32_t choice = Rand().Below(100);
     ActionScope scope;
     if (choice < 30) {
-        const uint32_t clock = m_host->Clock() + (m_random.Chance(40) ? 0 : m_random.Below(2 * static_cast<uint32_t>(m_host->BlockSize()) + 1));
-        const int count = m_random.Chance(25) ? m_random.Between(2, 4) : 1;  // several at one clock
+        const uint32_t clock = m_host->Clock() + (Rand().Chance(40) ? 0 : Rand().Below(2 * static_cast<uint32_t>(m_host->BlockSize()) + 1));
+        const int count = Rand().Chance(25) ? Rand().Between(2, 4) : 1;  // several at one clock
         for (int k = 0; k < count; ++k) SetDspInput(i, clock);
     } else if (choice < 45) {
         SetGuiPin(i, true);
     } else if (choice < 65) {
-        uint32_t samples = static_cast<uint32_t>(m_random.Between(1, 3 * m_host->BlockSize() + 1));
-        if (m_random.Chance(10)) samples = 0;
+        uint32_t samples = static_cast<uint32_t>(Rand().Between(1, 3 * m_host->BlockSize() + 1));
+        if (Rand().Chance(10)) samples = 0;
         RunSamples(samples);
     } else if (choice < 85) {
         GuiAction(i);
     } else if (choice < 89) {
-        const int32_t block = m_random.Chance(70) ? m_random.Pick(kBlockSizes) : m_random.Between(1, 5000);
+        const int32_t block = Rand().Chance(70) ? Rand().Pick(kBlockSizes) : Rand().Between(1, 5000);
         Log("block size " + std::to_string(block));
         m_host->SetBlockSize(block);
     } else if (choice < 91) {
-        const float rate = PickRate(m_random);
+        const float rate = PickRate(Rand());
         Log("sample rate " + std::to_string(rate));
         m_host->SetSampleRate(rate);
     } else if (choice < 95) {
         // Around sleep and wake: events and wakes while asleep.
-        const uint32_t kind = m_random.Below(4);
+        const uint32_t kind = Rand().Below(4);
         const std::string state = i.module->Asleep() ? " (asleep)" : " (awake)";
         if (kind == 0) {
-            const int32_t index = m_random.Pick(std::vector<int32_t>{0, 1, 2, 3, -1});
+            const int32_t index = Rand().Pick(std::vector<int32_t>{0, 1, 2, 3, -1});
             Log("wake " + Who(i) + " with index " + std::to_string(index) + state);
             i.module->Wake(index);
         } else if (kind == 1) {
             Log("reset event to " + Who(i) + state);
             i.module->SendReset();
         } else if (kind == 2) {
-            const int32_t b = m_random.Chance(50) ? 0x0001FFFF : static_cast<int32_t>(m_random.Next());
+            const int32_t b = Rand().Chance(50) ? 0x0001FFFF : static_cast<int32_t>(Rand().Next());
             Log("type-2 event to " + Who(i) + ", value B " + std::to_string(b) + state);
             i.module->SendEventAt(m_host->Clock(), EVT_TYPE2, 5, b);
         } else {
@@ -240,14 +269,16 @@ void Case::Step() {
         }
     } else if (choice < 97 && m_server) {
         SampleAction();
+    } else if (choice < 97) {
+        TwoThreads();
     } else if (choice < 98) {
         Log("recreate the DSP object of " + Who(i));
         i.module->RecreateDsp();
         i.module->StartDsp();
     } else {
         for (const host::PinInfo& pin : i.module->Pins()) {
-            if (pin.slot < 0 || !pin.IsInput() || !m_random.Chance(30) || IsSampleLink(pin)) continue;
-            const bool connected = m_random.Chance(50);
+            if (pin.slot < 0 || !pin.IsInput() || !Rand().Chance(30) || IsSampleLink(pin)) continue;
+            const bool connected = Rand().Chance(50);
             Log("slot " + std::to_string(pin.slot) + " of " + Who(i) + (connected ? " connected" : " not connected"));
             i.module->SetConnected(pin.slot, connected);
         }
@@ -257,20 +288,23 @@ void Case::Step() {
 void Case::SetDspInput(Instance& i, uint32_t clock) {
     std::vector<const host::PinInfo*> inputs;
     for (const host::PinInfo& pin : i.module->Pins())
-        if (pin.slot >= 0 && pin.IsInput() && !IsSampleLink(pin)) inputs.push_back(&pin);
+        // With two threads the host would tell the GUI object of a GUI pin
+        // from the DSP thread: those are set from the GUI side only.
+        if (pin.slot >= 0 && pin.IsInput() && !IsSampleLink(pin) && !(m_twoThreads && pin.IsGuiPin()))
+            inputs.push_back(&pin);
     if (inputs.empty()) return;
-    const host::PinInfo& pin = *m_random.Pick(inputs);
-    const PinValue value = ValueFor(pin, m_random);
-    const int32_t status = m_random.Chance(70) ? PS_ONE_CHANGE : m_random.Chance(50) ? PS_STATIC : PS_STREAMING;
+    const host::PinInfo& pin = *Rand().Pick(inputs);
+    const PinValue value = ValueFor(pin, Rand());
+    const int32_t status = Rand().Chance(70) ? PS_ONE_CHANGE : Rand().Chance(50) ? PS_STATIC : PS_STREAMING;
     Log("at clock " + std::to_string(clock) + " set " + Who(i) + " slot " + std::to_string(pin.slot) + " \"" +
         pin.label + "\" to " + value.Shown(pin.datatype) + ", status " + std::to_string(status));
     if (!value.finite || value.huge || MayDiverge(i.name, pin, value)) i.finiteInputs = false;
     if (pin.datatype == DT_STRING) {
         i.module->SetInputTextAt(clock, pin.slot, value.text, status);
-    } else if (pin.datatype == DT_FSAMPLE && m_random.Chance(30)) {
+    } else if (pin.datatype == DT_FSAMPLE && Rand().Chance(30)) {
         // A stream: a ramp or noise at the value's scale, or the raw value.
         const double scale = value.finite ? value.number : 1.0;
-        const uint32_t shape = m_random.Below(2);
+        const uint32_t shape = Rand().Below(2);
         i.module->SetStreamAt(clock, pin.slot, [scale, shape](uint32_t now) {
             return static_cast<float>(shape == 0 ? scale * ((now % 1000) / 500.0 - 1.0)
                                                  : scale * (((now * 2654435761u) >> 16) % 2001 / 1000.0 - 1.0));
@@ -290,10 +324,10 @@ void Case::SetDspInput(Instance& i, uint32_t clock) {
 void Case::SetGuiPin(Instance& i, bool notify) {
     std::vector<const host::PinInfo*> pins;
     for (const host::PinInfo& pin : i.module->Pins())
-        if (pin.IsGuiPin() && (pin.IsInput() || !notify || m_random.Chance(10))) pins.push_back(&pin);
+        if (pin.IsGuiPin() && (pin.IsInput() || !notify || Rand().Chance(10))) pins.push_back(&pin);
     if (pins.empty()) return;
-    const host::PinInfo& pin = *m_random.Pick(pins);
-    const PinValue value = ValueFor(pin, m_random);
+    const host::PinInfo& pin = *Rand().Pick(pins);
+    const PinValue value = ValueFor(pin, Rand());
     Log(std::string(notify ? "GUI pin " : "stored GUI pin ") + std::to_string(pin.index) + " \"" + pin.label +
         "\" of " + Who(i) + " = " + value.Shown(pin.datatype));
     if (!value.finite || value.huge || MayDiverge(i.name, pin, value)) i.finiteInputs = false;
@@ -315,7 +349,7 @@ void Case::Draw(Instance& i) {
     const int32_t width = i.module->PanelWidth() > 0 ? i.module->PanelWidth() : 200;
     const int32_t height = i.module->PanelHeight() > 0 ? i.module->PanelHeight() : 100;
     // "Without an area": a record of no size; the host always passes one.
-    const bool empty = m_random.Chance(20);
+    const bool empty = Rand().Chance(20);
     area.width = empty ? 0 : width;
     area.height = empty ? 0 : height;
     Log("paint " + Who(i) + (empty ? " with an empty area" : " with its area " + std::to_string(width) + "x" +
@@ -328,33 +362,37 @@ void Case::Draw(Instance& i) {
 }
 
 void Case::GuiAction(Instance& i) {
-    const uint32_t kind = m_random.Below(10);
+    const uint32_t kind = Rand().Below(10);
     const int32_t width = i.module->PanelWidth() > 0 ? i.module->PanelWidth() : 200;
     const int32_t height = i.module->PanelHeight() > 0 ? i.module->PanelHeight() : 100;
     if (kind <= 1) {
         Draw(i);
     } else if (kind <= 4) {
         static const std::vector<int32_t> kKeys = {0, 0, 4, 8, 12, 1, 2, 16, 0x7FFFFFFF};
-        const int32_t keys = m_random.Pick(kKeys);
-        const int32_t x = m_random.Between(-40, width + 40), y = m_random.Between(-40, height + 40);
+        const int32_t keys = Rand().Pick(kKeys);
+        const int32_t x = Rand().Between(-40, width + 40), y = Rand().Between(-40, height + 40);
         const char* names[] = {"down", "move", "up"};
-        const uint32_t which = m_random.Below(3);
+        const uint32_t which = Rand().Below(3);
         Log(std::string("pointer ") + names[which] + " on " + Who(i) + " at " + std::to_string(x) + "," +
             std::to_string(y) + " keys " + std::to_string(keys));
         if (which == 0) i.module->PointerDown(x, y, keys);
         else if (which == 1) i.module->PointerMove(x, y, keys);
         else i.module->PointerUp(x, y, keys);
     } else if (kind <= 6) {
-        const int32_t ticks = m_random.Between(1, 30);
+        const int32_t ticks = Rand().Between(1, 30);
         Log("up to " + std::to_string(ticks) + " idle ticks to " + Who(i));
         i.module->RunIdleTicks(ticks);
     } else if (kind == 7) {
         Log("deliver the GUI traffic of " + Who(i));
         i.module->PumpGui();
     } else if (kind == 8) {
-        const host::EchoMode echo = m_random.Pick(EchoModes());
+        const host::EchoMode echo = Rand().Pick(EchoModes());
         Log(std::string("writes of ") + Who(i) + " now reported " + EchoName(echo));
         i.module->SetEchoMode(echo);
+    } else if (m_twoThreads) {
+        // Objects are created and deleted only while one thread runs.
+        Log("deliver the GUI traffic of " + Who(i));
+        i.module->PumpGui();
     } else {
         if (i.module->Gui() != nullptr) {
             Log("shut down the GUI object of " + Who(i));
@@ -366,37 +404,76 @@ void Case::GuiAction(Instance& i) {
     }
 }
 
+// A stretch of the case with the DSP side on a thread of its own, as a host
+// runs it: inputs and runs there, GUI commands and pin changes here, at once.
+void Case::TwoThreads() {
+    const int32_t steps = Rand().Between(10, 40);
+    Random dspRandom(Rand().Next());
+    Random guiRandom(Rand().Next());
+    Log("two threads from here: " + std::to_string(steps) + " actions on each side, the DSP side's on a thread of its "
+        "own (the two sides' actions interleave in this list as they happened)");
+    m_host->SetTwoThreads(true);
+    m_twoThreads = true;
+    std::thread dsp([this, steps, &dspRandom] {
+        ActionLog::OnSecondThread();
+        t_random = &dspRandom;
+        for (int32_t n = 0; n < steps; ++n) {
+            ActionScope scope;
+            Instance& i = AnyInstance();
+            if (Rand().Chance(50)) {
+                SetDspInput(i, m_host->Clock() + Rand().Below(static_cast<uint32_t>(m_host->BlockSize()) + 1));
+            } else {
+                RunSamples(static_cast<uint32_t>(Rand().Between(1, 2 * m_host->BlockSize() + 1)));
+            }
+        }
+    });
+    t_random = &guiRandom;
+    for (int32_t n = 0; n < steps; ++n) {
+        ActionScope scope;
+        Instance& i = AnyInstance();
+        if (Rand().Chance(40)) SetGuiPin(i, true);
+        else GuiAction(i);
+    }
+    t_random = nullptr;
+    dsp.join();
+    m_twoThreads = false;
+    m_host->SetTwoThreads(false);
+    Log("one thread again: the GUI side's traffic delivered");
+    m_host->Run(0);
+    CheckOutputs();
+}
+
 void Case::SampleAction() {
-    const int32_t slot = m_random.Below(4);
-    const uint32_t kind = m_random.Below(5);
+    const int32_t slot = Rand().Below(4);
+    const uint32_t kind = Rand().Below(5);
     if (kind == 0) {
         Log("server empties slot " + std::to_string(slot));
         m_server->Unload(slot);
         return;
     }
-    const int32_t frames = m_random.Chance(10) ? 1 : m_random.Between(1, 5000);
-    const bool stereo = m_random.Chance(40);
-    const bool wide = m_random.Chance(50);
+    const int32_t frames = Rand().Chance(10) ? 1 : Rand().Between(1, 5000);
+    const bool stereo = Rand().Chance(40);
+    const bool wide = Rand().Chance(50);
     static const std::vector<uint32_t> kModes = {sample::kPlayModeEnd, 0u, 1u, 2u, 3u, 0x10u, 0x20u, 0x100u};
-    const uint32_t mode = m_random.Pick(kModes);
-    const float rateFactor = m_random.Chance(80) ? 1.0f : static_cast<float>(m_random.Unit() * 4.0);
+    const uint32_t mode = Rand().Pick(kModes);
+    const float rateFactor = Rand().Chance(80) ? 1.0f : static_cast<float>(Rand().Unit() * 4.0);
     Log("server loads slot " + std::to_string(slot) + ": " + std::to_string(frames) + " frames, " +
         (stereo ? "stereo, " : "mono, ") + (wide ? "float" : "16-bit") + ", mode bits " + std::to_string(mode) +
         ", rate factor " + std::to_string(rateFactor));
     if (wide) {
         std::vector<float> left(static_cast<size_t>(frames)), right;
-        for (float& v : left) v = static_cast<float>(m_random.Unit() * 2.0 - 1.0);
+        for (float& v : left) v = static_cast<float>(Rand().Unit() * 2.0 - 1.0);
         if (stereo) right.assign(left.rbegin(), left.rend());
         m_server->LoadFloat(slot, left, right, mode, rateFactor);
     } else {
         std::vector<int16_t> left(static_cast<size_t>(frames)), right;
-        for (int16_t& v : left) v = static_cast<int16_t>(m_random.Between(-32768, 32767));
+        for (int16_t& v : left) v = static_cast<int16_t>(Rand().Between(-32768, 32767));
         if (stereo) right.assign(left.rbegin(), left.rend());
         m_server->LoadInt16(slot, left, right, mode, rateFactor);
     }
-    if (m_random.Chance(50)) {
-        const int32_t a = m_random.Between(0, frames - 1), b = m_random.Between(0, frames - 1);
-        const int32_t c = m_random.Between(0, frames - 1), d = m_random.Between(0, frames - 1);
+    if (Rand().Chance(50)) {
+        const int32_t a = Rand().Between(0, frames - 1), b = Rand().Between(0, frames - 1);
+        const int32_t c = Rand().Between(0, frames - 1), d = Rand().Between(0, frames - 1);
         Log("server sets the points of slot " + std::to_string(slot) + " to " + std::to_string(std::min(a, b)) + ", " +
             std::to_string(std::max(a, b)) + ", loop " + std::to_string(std::min(c, d)) + ", " +
             std::to_string(std::max(c, d)));
@@ -425,6 +502,7 @@ void Case::CheckOutputs() {
                     break;
                 }
             }
+            if (m_twoThreads) continue;  // the GUI side's records belong to the other thread
             if (pin.IsGuiPin() && pin.datatype == DT_STRING && i.module->GuiText(pin.index).size() > kTextLimit)
                 Finding("GUI text pin \"" + pin.label + "\" of " + Who(i) + " holds " +
                         std::to_string(i.module->GuiText(pin.index).size()) + " bytes");
@@ -435,7 +513,7 @@ void Case::CheckOutputs() {
         }
         // Requests per run: a module that floods its host.
         if (i.module->DspRequests().size() > 200000 || i.module->Statuses().size() > 200000 ||
-            i.module->GuiRequests().size() > 200000)
+            (!m_twoThreads && i.module->GuiRequests().size() > 200000))
             Finding(Who(i) + " sent " + std::to_string(i.module->DspRequests().size()) + " DSP and " +
                     std::to_string(i.module->GuiRequests().size()) + " GUI requests in one action");
         i.module->ClearRecords();

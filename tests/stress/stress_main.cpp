@@ -16,8 +16,8 @@
 // runs in a process of its own, so a crash in one leaves the others to run.
 //
 // stress_pending.txt beside the driver names deliverables with a known fault
-// that another change is mending: they run, but their findings are reported
-// as known and do not fail the run, and they join no other's case.
+// not yet mended: they run, but their findings are reported as known and do
+// not fail the run, and they join no other's case.
 #include <chrono>
 #include <cstdio>
 #include <set>
@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
             const int code = RunIsolated(module, argc, argv);
             if (code == 0) continue;
             if (pending.count(module)) {
-                std::printf("%-34s a known fault that another change is mending (exit %d): not counted\n",
+                std::printf("%-34s a known fault, not yet mended (exit %d): not counted\n",
                             module.c_str(), code);
             } else {
                 std::printf("%-34s FAILED (exit %d), seed %llu\n", module.c_str(), code,
