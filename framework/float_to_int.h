@@ -2,12 +2,18 @@
 // beyond the integer's range give its limits, never undefined behaviour.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-// Truncates toward zero, saturating.
+// Truncates toward zero, saturating. The processor's conversion is exact for
+// every value in range and gives 0x80000000 for NaN and for values beyond it;
+// only that result (also the truncation of -2^31 itself) takes the checks.
 inline int32_t SaturatingTruncate(double value) {
+    const int32_t truncated = _mm_cvttsd_si32(_mm_set_sd(value));
+    if (truncated != std::numeric_limits<int32_t>::min()) return truncated;
     if (std::isnan(value)) return 0;
     if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
     if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();

@@ -61,6 +61,6 @@ static_assert(offsetof(SEPinProperties, flags) == 24, "pin description layout");
 static_assert(offsetof(SEPinProperties, reserved) == 28, "pin description layout");
 
 // A pin the DSP side handles, and so gets an SEPin slot.
-inline bool IsDspSidePin(int32_t flags) {
+constexpr bool IsDspSidePin(int32_t flags) {
     return (flags & IO_UI_COMMUNICATION) == 0 || (flags & IO_UI_AND_DSP) != 0;
 }

@@ -1,6 +1,12 @@
 // What each plug-in supplies to the exported entry points, which the framework
-// writes once (se_plugin_exports.cpp). A module's source states its classes:
+// writes once (se_plugin_exports.cpp). A module's source states its facts and
+// classes in one line:
 //
+//   SE_DECLARE_PLUGIN(kFacts, Module)             // no GUI behaviour: the framework's GUI object
+//   SE_DECLARE_PLUGIN(kFacts, Module, GuiModule)
+//
+// kFacts is a namespace-scope constexpr SEModuleFacts (se_module_facts.h).
+// Modules not yet moved to a facts record still write
 //   void FillModuleDescriptor(SEModuleDescriptor* d) { ... }
 //   SE_DECLARE_PLUGIN(Module, GuiModule)
 #pragma once
@@ -9,17 +15,50 @@
 
 #include "se_entry.h"
 #include "se_gui_base.h"
+#include "se_module.h"
 #include "se_module_base.h"
+#include "se_module_facts.h"
 
-// Stores the module's texts and, where it declares them, its flags, and always sdkVersion.
-void FillModuleDescriptor(SEModuleDescriptor* descriptor);
+// Fills the descriptor for getModuleProperties.
+void SEPluginDescribe(SEModuleDescriptor* descriptor);
 SEModule_base* CreateDspObject(SEHostCallback callback, int32_t hostReserved);
 SEGUI_base* CreateGuiObject(SEHostCallback callback, int32_t hostReserved);
 
-#define SE_DECLARE_PLUGIN(DspClass, GuiClass)                                           \
-    SEModule_base* CreateDspObject(SEHostCallback callback, int32_t hostReserved) {     \
-        return new (std::nothrow) DspClass(callback, hostReserved);                     \
-    }                                                                                   \
-    SEGUI_base* CreateGuiObject(SEHostCallback callback, int32_t hostReserved) {        \
-        return new (std::nothrow) GuiClass(callback, hostReserved);                     \
+// Written by a module that declares its classes without a facts record.
+void FillModuleDescriptor(SEModuleDescriptor* descriptor);
+
+namespace se_plugin_detail {
+
+template <class Dsp, class Gui>
+struct Plugin {
+    using DspClass = Dsp;
+    using GuiClass = Gui;
+    static void Describe(SEModuleDescriptor* descriptor) { FillModuleDescriptor(descriptor); }
+};
+
+template <const SEModuleFacts& Facts, class Dsp, class Gui>
+struct FactsPlugin {
+    using DspClass = Dsp;
+    using GuiClass = Gui;
+    static void Describe(SEModuleDescriptor* descriptor) { SEFillDescriptor(Facts, descriptor); }
+};
+
+// Overloaded by the kind of the first argument: a facts record or a class.
+template <class Dsp, class Gui>
+Plugin<Dsp, Gui> Select();
+template <const SEModuleFacts& Facts, class Dsp>
+FactsPlugin<Facts, Dsp, SEGUI_base> Select();
+template <const SEModuleFacts& Facts, class Dsp, class Gui>
+FactsPlugin<Facts, Dsp, Gui> Select();
+
+}  // namespace se_plugin_detail
+
+#define SE_DECLARE_PLUGIN(...)                                                                        \
+    using SEDeclaredPlugin = decltype(se_plugin_detail::Select<__VA_ARGS__>());                       \
+    void SEPluginDescribe(SEModuleDescriptor* descriptor) { SEDeclaredPlugin::Describe(descriptor); } \
+    SEModule_base* CreateDspObject(SEHostCallback callback, int32_t hostReserved) {                   \
+        return new (std::nothrow) SEDeclaredPlugin::DspClass(callback, hostReserved);                 \
+    }                                                                                                 \
+    SEGUI_base* CreateGuiObject(SEHostCallback callback, int32_t hostReserved) {                      \
+        return new (std::nothrow) SEDeclaredPlugin::GuiClass(callback, hostReserved);                 \
     }

@@ -3,7 +3,7 @@
 
 SE_EXPORT int32_t getModuleProperties(int32_t index, SEModuleDescriptor* descriptor) {
     if (index != 0 || descriptor == nullptr) return 0;
-    FillModuleDescriptor(descriptor);
+    SEPluginDescribe(descriptor);
     return 1;
 }
 

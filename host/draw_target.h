@@ -30,6 +30,10 @@ public:
     std::vector<uint32_t> Pixels() const;
     // A 32-bit BMP file of the pixels; false when it cannot be written.
     bool WriteBmp(const std::string& path) const;
+    // A PNG file of the pixels, through GDI+'s own encoder: only the Windows
+    // build has one (false elsewhere, see WritesPng).
+    bool WritePng(const std::string& path) const;
+    static bool WritesPng();
 
 private:
     int32_t m_width;

@@ -93,4 +93,8 @@ bool DrawTarget::WriteBmp(const std::string& path) const {
     return WriteBitmapFile(path, m_width, m_height, Pixels());
 }
 
+bool DrawTarget::WritePng(const std::string&) const { return false; }
+
+bool DrawTarget::WritesPng() { return false; }
+
 }  // namespace host

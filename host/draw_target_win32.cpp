@@ -1,10 +1,36 @@
 #include "draw_target.h"
 
 #include <windows.h>
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <cwchar>
+#include <vector>
 
 #include "bitmap_file.h"
 
 namespace host {
+
+namespace {
+
+namespace flat = Gdiplus::DllExports;
+
+// The class id of the encoder GDI+ offers for a MIME type.
+bool FindEncoder(const wchar_t* mimeType, CLSID* found) {
+    UINT count = 0, bytes = 0;
+    if (flat::GdipGetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0) return false;
+    std::vector<unsigned char> storage(bytes);
+    Gdiplus::ImageCodecInfo* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(storage.data());
+    if (flat::GdipGetImageEncoders(count, bytes, codecs) != Gdiplus::Ok) return false;
+    for (UINT i = 0; i < count; ++i)
+        if (codecs[i].MimeType && std::wcscmp(codecs[i].MimeType, mimeType) == 0) {
+            *found = codecs[i].Clsid;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
 
 struct DrawTarget::System {
     HDC dc = nullptr;
@@ -58,5 +84,30 @@ std::vector<uint32_t> DrawTarget::Pixels() const {
 bool DrawTarget::WriteBmp(const std::string& path) const {
     return WriteBitmapFile(path, m_width, m_height, Pixels());
 }
+
+bool DrawTarget::WritePng(const std::string& path) const {
+    std::vector<uint32_t> pixels = Pixels();  // the alpha byte cleared: the panel is opaque
+    const int wideLength = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+    if (wideLength <= 0) return false;
+    std::vector<wchar_t> widePath(static_cast<size_t>(wideLength));
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, widePath.data(), wideLength);
+
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return false;
+    bool written = false;
+    CLSID png;
+    Gdiplus::GpBitmap* bitmap = nullptr;
+    if (FindEncoder(L"image/png", &png) &&
+        flat::GdipCreateBitmapFromScan0(m_width, m_height, m_width * 4, PixelFormat32bppRGB,
+                                        reinterpret_cast<BYTE*>(pixels.data()), &bitmap) == Gdiplus::Ok) {
+        written = flat::GdipSaveImageToFile(bitmap, widePath.data(), &png, nullptr) == Gdiplus::Ok;
+        flat::GdipDisposeImage(bitmap);
+    }
+    Gdiplus::GdiplusShutdown(token);
+    return written;
+}
+
+bool DrawTarget::WritesPng() { return true; }
 
 }  // namespace host

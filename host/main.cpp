@@ -1,7 +1,7 @@
 // The host program.
 //   host describe <plug-in file or folder>...   descriptor and pin table of each
-//   host panel <plug-in file> <out.bmp> [pin=value]...
-//                                               the GUI object's panel as a BMP file
+//   host panel <plug-in file> <out.png|out.bmp> [option | pin=value]...
+//                                               the GUI object's panel as a picture (panel.h)
 //   host run <patch file>                       runs a patch and prints what it asks
 #include <algorithm>
 #include <fstream>
@@ -30,6 +30,16 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 }
 #endif
 
+// A plug-in file named on the command line: dlopen would search the system's
+// folders for a bare name, so a bare name means the current folder.
+std::string PluginFile(const std::string& path) {
+#if defined(_WIN32)
+    return path;
+#else
+    return path.find('/') == std::string::npos ? "./" + path : path;
+#endif
+}
+
 // The plug-in files of a folder, sorted by name; a file stands for itself.
 std::vector<std::string> PluginFiles(const std::string& path) {
     std::vector<std::string> files;
@@ -57,8 +67,7 @@ std::vector<std::string> PluginFiles(const std::string& path) {
             closedir(folder);
         }
     } else {
-        // dlopen searches the system's folders for a bare name.
-        files.push_back(path.find('/') == std::string::npos ? "./" + path : path);
+        files.push_back(PluginFile(path));
     }
 #endif
     std::sort(files.begin(), files.end());
@@ -68,7 +77,8 @@ std::vector<std::string> PluginFiles(const std::string& path) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: host describe <plug-in file or folder>...\n"
-                 "       host panel <plug-in file> <out.bmp> [pin=value]...\n"
+                 "       host panel <plug-in file> <out.png|out.bmp> [option | pin=value]...\n"
+                 "           options: --size <W>x<H>, --dsp, --wav <link pin> <file.wav>, --run <samples>\n"
                  "       host run <patch file>\n");
     return 2;
 }
@@ -81,7 +91,8 @@ int main(int argc, char** argv) {
     if (mode == "panel") {
         if (argc < 4) return Usage();
         std::string error;
-        if (host::WritePanel(argv[2], argv[3], std::vector<std::string>(argv + 4, argv + argc), &error)) return 0;
+        const std::vector<std::string> words(argv + 4, argv + argc);
+        if (host::WritePanel(PluginFile(argv[2]), argv[3], words, &error)) return 0;
         std::fprintf(stderr, "panel: %s\n", error.c_str());
         return 1;
     }

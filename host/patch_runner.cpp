@@ -1,9 +1,10 @@
-// Patch lines (words separated by spaces; '#' starts a comment):
+// Patch lines (words separated by spaces; '#' starts a comment; a line ending
+// in a backslash goes on in the next):
 //   rate <Hz> | block <samples>
 //   module <name> <plug-in>          place a module (its DSP object)
 //   start <name>                     start its DSP object
 //   gui <name>                       create and start its GUI object
-//   set <name> <slot> <value> [at <clock>]
+//   set <name> <slot> <value> [at <clock>]   (everywhere: at +<samples> counts from now)
 //   pulses <name> <slot> <period> <width> [at <clock>]   a streaming square wave, 1.0 high
 //   impulse <name> <slot> [at <clock>]                    one sample of 1.0, then 0
 //   guitext <name> <pin> <text...> | guiint <name> <pin> <value>
@@ -12,6 +13,23 @@
 //   statuses <name> <slot>                       reported statuses with their clocks
 //   show <name> <pin>...                         GUI pin values and texts
 //   say <text...>
+// Sound and pictures:
+//   sample <index> <file.wav> [loop <start %> <end %>]
+//                                    the host's sample server loads a WAV file into
+//                                    slot index (0-254, "Sample #" 1-255), whole
+//                                    sample; with loop, play mode Loop/Rel over that part,
+//                                    its points snapped to zero crossings
+//   link <name> <slot>               wires a module's link input to the sample server
+//   write <file.wav> <name> <slot> [<name> <slot>]
+//                                    recorded audio outputs (one or two channels) as a
+//                                    16-bit WAV file at the patch's rate
+//   tone <file.wav> <Hz> <name> <slot> [<Hz> <name> <slot>]
+//                                    a sine of that frequency shaped by each recorded
+//                                    output (their product), one channel each
+//   panel <plug-in> <image> [option or pin=value]...   (plug-in named as for module)
+//                                    the plug-in's panel as the host program's panel
+//                                    mode paints it (see panel.h), on a host of its own;
+//                                    double quotes keep spaces in a word
 #include "patch_runner.h"
 
 #include <cmath>
@@ -23,7 +41,13 @@
 #include <sstream>
 #include <vector>
 
+#include "float_to_int.h"
 #include "host.h"
+#include "panel.h"
+#include "plugin_library.h"
+#include "sample_server.h"
+#include "sample_slot.h"
+#include "wav_file.h"
 
 namespace host {
 
@@ -50,6 +74,15 @@ public:
             m_modules[w[1]] = &Patch().Add(w[2]);
             return "";
         }
+        if (verb == "sample" && (w.size() == 3 || w.size() == 6)) return Sample(w);
+        if (verb == "panel" && w.size() >= 3) {
+            std::string problem;
+            if (!WritePanel(PluginPath(w[1]), w[2], std::vector<std::string>(w.begin() + 3, w.end()), &problem))
+                return problem;
+            return "";
+        }
+        if (verb == "write" && (w.size() == 4 || w.size() == 6)) return Write(w, false);
+        if (verb == "tone" && (w.size() == 5 || w.size() == 8)) return Write(w, true);
         if (w.size() < 2) return "incomplete line";
         auto found = m_modules.find(w[1]);
         if (found == m_modules.end()) return "no module named " + w[1];
@@ -60,6 +93,11 @@ public:
         }
         if (verb == "gui") {
             m.StartGui(false);
+            return "";
+        }
+        if (verb == "link" && w.size() == 3) {
+            if (!m_server) return "no sample loaded yet";
+            m_server->Connect(m, std::stoi(w[2]));
             return "";
         }
         if (w.size() < 3) return "incomplete line";
@@ -124,8 +162,14 @@ private:
         return "";
     }
 
+    // "at <clock>", or "at +<samples>" counted from the current clock; now without either.
     uint32_t At(const std::vector<std::string>& w, size_t position) {
-        if (w.size() > position + 1 && w[position] == "at") return static_cast<uint32_t>(std::stoul(w[position + 1]));
+        if (w.size() > position + 1 && w[position] == "at") {
+            const std::string& when = w[position + 1];
+            if (!when.empty() && when[0] == '+')
+                return Patch().Clock() + static_cast<uint32_t>(std::stoul(when.substr(1)));
+            return static_cast<uint32_t>(std::stoul(when));
+        }
         return Patch().Clock();
     }
 
@@ -151,25 +195,110 @@ private:
         return "";
     }
 
+    std::string Sample(const std::vector<std::string>& w) {
+        const int32_t index = std::stoi(w[1]);
+        if (index < 0 || index >= sample::kSlotCount) return "a sample slot from 0 to 254";
+        if (!m_server) m_server.reset(new SampleServer());
+        std::string problem;
+        if (m_server->LoadWav(index, w[2], m_sampleRate, &problem) < 0) return problem;
+        if (w.size() == 3) return "";
+        if (w[3] != "loop") return "sample <index> <file.wav> [loop <start %> <end %>]";
+        const double from = std::stod(w[4]), to = std::stod(w[5]);
+        if (!(0.0 <= from && from < to && to <= 100.0)) return "a loop from 0 to 100 %, start before end";
+        // A reload of the same contents with its loop, so readers see a new serial.
+        const int32_t frames = m_server->Slot(index).frames;
+        const auto element = [frames](double percent) { return SaturatingTruncate(frames * percent / 100.0); };
+        m_server->BeginLoad(index);
+        m_server->SetPoints(index, 0, frames, element(from), element(to));
+        sample::SampleSlot& slot = m_server->Slot(index);
+        slot.mode_bits = (slot.mode_bits & ~0xFFFFu) | sample::kPlayModeLoopRelease | 1u << 8;  // zero-cross snap
+        m_server->FinishLoad(index);
+        return "";
+    }
+
+    // write: the outputs as they are; tone: each a sine's amplitude.
+    std::string Write(const std::vector<std::string>& w, bool tone) {
+        const size_t perChannel = tone ? 3 : 2;
+        std::vector<std::vector<float>> channels;
+        for (size_t at = 2; at + perChannel <= w.size(); at += perChannel) {
+            const double hz = tone ? std::stod(w[at]) : 0.0;
+            const size_t name = tone ? at + 1 : at;
+            auto found = m_modules.find(w[name]);
+            if (found == m_modules.end()) return "no module named " + w[name];
+            std::vector<float> samples = found->second->Output(std::stoi(w[name + 1]));
+            if (tone)
+                for (size_t n = 0; n < samples.size(); ++n) {
+                    const double phase = kTwoPi * hz * static_cast<double>(n) / m_sampleRate;
+                    samples[n] = static_cast<float>(samples[n] * std::sin(phase));
+                }
+            channels.push_back(std::move(samples));
+        }
+        if (channels.size() == 2 && channels[0].size() != channels[1].size()) {
+            const size_t frames = std::min(channels[0].size(), channels[1].size());
+            for (std::vector<float>& channel : channels) channel.resize(frames);
+        }
+        std::string problem;
+        if (!WriteWav(w[1], static_cast<uint32_t>(m_sampleRate), channels, &problem)) return problem;
+        return "";
+    }
+
+    static constexpr double kTwoPi = 6.283185307179586476925;
+
     std::ostream& m_out;
     float m_sampleRate = 44100.0f;
     int32_t m_blockSize = 64;
+    std::unique_ptr<SampleServer> m_server;  // before the host: the modules keep its table's address until they go
     std::unique_ptr<Host> m_host;
     std::map<std::string, ModuleInstance*> m_modules;
 };
+
+// Words as the shell would split them for a command line: a double-quoted
+// part keeps its spaces ("17=Liberation Sans" or 17="Liberation Sans").
+std::vector<std::string> QuotedWords(const std::string& line) {
+    std::vector<std::string> w;
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
+            if (inWord) w.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) w.push_back(word);
+    return w;
+}
 
 }  // namespace
 
 bool RunPatch(std::istream& patch, std::ostream& out, std::string* error) {
     PatchRun run(out);
-    std::string line;
-    for (int number = 1; std::getline(patch, line); ++number) {
-        const size_t comment = line.find('#');
-        if (comment != std::string::npos) line.erase(comment);
+    std::string line, part;
+    for (int number = 1, next = 1; std::getline(patch, line); number = ++next) {
+        const auto withoutComment = [](std::string& text) {
+            const size_t comment = text.find('#');
+            if (comment != std::string::npos) text.erase(comment);
+            while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.pop_back();
+        };
+        withoutComment(line);
+        // A line ending in a backslash goes on in the next one.
+        while (!line.empty() && line.back() == '\\' && std::getline(patch, part)) {
+            ++next;
+            line.back() = ' ';
+            withoutComment(part);
+            line += part;
+        }
         std::istringstream words(line);
         std::vector<std::string> w;
         for (std::string word; words >> word;) w.push_back(word);
         if (w.empty()) continue;
+        if (w[0] == "panel") w = QuotedWords(line);
         std::string problem;
         try {
             problem = run.Line(w);

@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "fixed_address_block.h"
+#include "float_to_int.h"
 #include "host.h"
+#include "wav_file.h"
 
 namespace host {
 
@@ -103,6 +105,25 @@ int32_t SampleServer::LoadFloat(int32_t index, const std::vector<float>& channel
 int32_t SampleServer::LoadInt16(int32_t index, const std::vector<int16_t>& channel1,
                                 const std::vector<int16_t>& channel2, uint32_t modeBits, float rateFactor) {
     return Load(index, channel1, channel2, modeBits, rateFactor);
+}
+
+int32_t SampleServer::LoadWav(int32_t index, const std::string& path, float hostRate, std::string* error,
+                              uint32_t modeBits) {
+    WavAudio audio;
+    if (!ReadWav(path, &audio, error)) return -1;
+    const float rateFactor = static_cast<float>(audio.sampleRate / static_cast<double>(hostRate));
+    const std::vector<float> none;
+    const std::vector<float>& left = audio.channels[0];
+    const std::vector<float>& right = audio.channels.size() > 1 ? audio.channels[1] : none;
+    SetName(index, path);
+    if (!audio.pcm16) return LoadFloat(index, left, right, modeBits, rateFactor);
+    // Back to the file's own 16-bit values, which the floats hold exactly.
+    auto to16 = [](const std::vector<float>& channel) {
+        std::vector<int16_t> samples(channel.size());
+        for (size_t i = 0; i < channel.size(); ++i) samples[i] = SaturatingRoundInt16(channel[i] * 32768.0);
+        return samples;
+    };
+    return LoadInt16(index, to16(left), to16(right), modeBits, rateFactor);
 }
 
 void SampleServer::BeginLoad(int32_t index) { Slot(index).serial = -1; }

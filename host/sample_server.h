@@ -48,6 +48,12 @@ public:
                       uint32_t modeBits = sample::kPlayModeEnd, float rateFactor = 1.0f);
     int32_t LoadInt16(int32_t index, const std::vector<int16_t>& channel1, const std::vector<int16_t>& channel2 = {},
                       uint32_t modeBits = sample::kPlayModeEnd, float rateFactor = 1.0f);
+    // A WAV file (16-bit PCM or 32-bit float, one or two channels) as a
+    // completed load in the file's own sample format, at the file's rate on a
+    // host running at hostRate, named by its path in the name table. -1, with
+    // a reason in error and the slot untouched, when the file cannot be read.
+    int32_t LoadWav(int32_t index, const std::string& path, float hostRate, std::string* error,
+                    uint32_t modeBits = sample::kPlayModeEnd);
     // Start of a reload: serial -1, contents kept in place (no status sent).
     void BeginLoad(int32_t index);
     // Completes a load of the slot's current contents: new serial, new status.

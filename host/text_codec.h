@@ -1,5 +1,5 @@
-// 8-bit pin texts seen as UTF-16: UTF-8 where the bytes are valid UTF-8,
-// otherwise byte by byte (so preset texts with bytes 0x80 and above survive).
+// 8-bit pin texts seen as UTF-16: read as UTF-8, with the platform codec's
+// rule for bytes that are not (platform/text/utf_codec.h).
 #pragma once
 
 #include <string>

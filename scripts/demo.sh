@@ -1,19 +1,47 @@
 #!/usr/bin/env bash
-# Builds the deliverables, has the host describe every plug-in built
-# (descriptor and pin table, read through the plug-ins' own entry points),
-# then runs the bundled demo patch through the host (Windows DLLs, under Wine).
+# The main job: builds the Windows deliverables and the host program, has the
+# host describe every deliverable, then runs the demo patches under Wine: text,
+# envelope, counter and all-pass results on screen, sounds as WAV files and
+# every drawing module's panel as PNG pictures, all in build/demo/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+root=$(pwd)
+bash scripts/setup.sh
+out=build/demo
+bin=$root/build/windows/bin
+mkdir -p "$out"
+rm -f "$out"/*.png "$out"/*.wav
+
+echo "== Building the Windows deliverables and the host (output in $out/build.log)"
+if ! { cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Debug &&
+       cmake --build build/windows -j"${JOBS:-$(nproc)}" --target demo_programs; } >"$out/build.log" 2>&1; then
+  tail -n 20 "$out/build.log"
+  echo "demo: the build failed, see $out/build.log" >&2
+  exit 1
+fi
 source scripts/wine-env.sh
-demo="$(pwd)/demo/demo.patch"
-cd build/windows/bin
-mapfile -t plugins < deliverables.txt
-wine host.exe describe "${plugins[@]}"
+cd "$out"
+
+mapfile -t plugins < "$bin/deliverables.txt"
+(cd "$bin" && wine host.exe describe "${plugins[@]}") >descriptors.txt 2>&1
+echo "== $(grep -c '^== ' descriptors.txt) deliverables described (descriptor and pin table of each in $out/descriptors.txt)"
 echo
-wine host.exe run "$(winepath -w "$demo")"
+wine "$bin/host.exe" run ../../demo/demo.patch
 echo
-# One GUI panel drawn with real GDI+ into a DIB section, written as a BMP.
-wine host.exe panel QV_Tessera.dll demo_tessera.bmp 0=40 1=120 2=200 3=255 4=250 5=220 6=90 7=255 8=100 9=100 \
-  10=Tessera 13=255 14=255 15=255 16=255 "17=DejaVu Sans" 19=16 30=1 31=100
-echo "QV_Tessera panel written to build/windows/bin/demo_tessera.bmp"
+wine "$bin/host.exe" run ../../demo/sounds.patch
+echo
+echo "== Painting every drawing module's panel (demo/panels.patch)"
+wine "$bin/host.exe" run ../../demo/panels.patch
+
+# A 16-bit WAV file's length and channels, from its header.
+describe_wav() {
+  local channels bytes
+  channels=$(od -An -tu2 -j22 -N2 "$1" | tr -d ' ')
+  bytes=$(od -An -tu4 -j40 -N4 "$1" | tr -d ' ')
+  awk -v b="$bytes" -v c="$channels" 'BEGIN { printf "%.2f s, %s", b / (2 * c * 44100), (c == 2 ? "stereo" : "mono") }'
+}
+echo
+echo "Produced in $out/ (open the pictures in an image viewer; play the sounds, e.g. aplay $out/reelvox_notes.wav):"
+for file in *.png; do echo "  $file"; done
+for file in *.wav; do echo "  $file ($(describe_wav "$file"))"; done
+echo "  descriptors.txt, build.log"

@@ -5,6 +5,7 @@
 # any test fails on either target.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/setup.sh || exit 1
 bash scripts/build.sh || exit 1
 status=0
 echo "== Linux i386 tests"

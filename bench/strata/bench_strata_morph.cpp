@@ -1,5 +1,6 @@
 // The morph bank's smooth ramp with all 16 levels moving, against a bare
-// loop that adds a step and stores the sum into 16 buffers.
+// loop doing its arithmetic: per level a double sum that adds the step each
+// sample and is stored as a float into the level's buffer.
 #include <cstdint>
 #include <vector>
 
@@ -52,7 +53,7 @@ int main() {
         }
         bench::KeepAlive(buffers);
     };
-    bench::PrintRow("strata morph, smooth ramp of 16 levels", bench::NanosecondsPerSample(process, kBlock),
-                    bench::NanosecondsPerSample(reference, kBlock));
+    bench::PrintRow("strata morph, smooth ramp of 16 levels", bench::PerSample(process, kBlock),
+                    bench::PerSample(reference, kBlock), 1.2);
     return 0;
 }

@@ -1,5 +1,6 @@
 // The counter's process call over a pulse train, against a bare loop that
-// only finds the rising edges of the same buffer.
+// only finds the rising edges of the same buffer (the same high test: sign
+// clear and not zero). Goal: within 1.3x of that scan.
 #include <cstdint>
 #include <cstring>
 
@@ -43,7 +44,7 @@ int main() {
         }
         bench::KeepAlive(edges);
     };
-    bench::PrintRow("tallyrun16, edge every 100 samples", bench::NanosecondsPerSample(process, kBlock),
-                    bench::NanosecondsPerSample(reference, kBlock));
+    bench::PrintRow("tallyrun16, edge every 100 samples", bench::PerSample(process, kBlock),
+                    bench::PerSample(reference, kBlock), 1.3);
     return 0;
 }

@@ -246,6 +246,14 @@ TEST_F(GuiPins, WideTextInTwoSteps) {
     EXPECT_NE(asked[1].pointer, 0);
 }
 
+// Bytes that are not UTF-8 read as one replacement character each, the
+// platform codec's one rule.
+TEST_F(GuiPins, WideTextOfBytesThatAreNotUtf8) {
+    m.SetGuiText(GP_TEXT, "a\xE9z\xC3", false);
+    const ProbeIo io = ActGui(m, ACT_READ_WIDE, GP_TEXT);
+    EXPECT_EQ(std::u16string(io.wide), u"a\uFFFDz\uFFFD");
+}
+
 TEST_F(GuiPins, ConnectionAsTheHostReportsIt) {
     EXPECT_EQ(ActGui(m, ACT_GUI_CONNECTED, GP_INT).result, 1);
     m.SetGuiConnected(GP_INT, false);

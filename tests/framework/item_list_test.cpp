@@ -15,8 +15,6 @@ struct Case {
 };
 
 TEST(NumberItemList, BuildsEveryRange) {
-    const std::string max = std::to_string(INT_MAX);
-    const std::string min = std::to_string(INT_MIN);
     const Case cases[] = {
         {1, 3, "1,2,3"},
         {0, 0, "0"},
@@ -37,8 +35,25 @@ TEST(NumberItemList, StopsAtTheEndsOfInt) {
     EXPECT_EQ(NumberItemList(INT_MIN, INT_MIN + 1), std::to_string(INT_MIN) + "," + std::to_string(INT_MIN + 1));
 }
 
-TEST(NumberItemList, KeptTextMatchesTheBuilder) {
+TEST(NumberItemList, ConstantTextMatchesTheBuilder) {
     EXPECT_STREQ((NumberItemListText<1, 255>()), NumberItemList(1, 255).c_str());
+    EXPECT_STREQ((NumberItemListText<0, 256>()), NumberItemList(0, 256).c_str());
+    EXPECT_STREQ((NumberItemListText<-12, 3>()), NumberItemList(-12, 3).c_str());
+    EXPECT_STREQ((NumberItemListText<7, 7>()), "7");
+    EXPECT_STREQ((NumberItemListText<2, 1>()), "");
+    EXPECT_STREQ((NumberItemListText<INT_MAX - 1, INT_MAX>()), NumberItemList(INT_MAX - 1, INT_MAX).c_str());
+    EXPECT_STREQ((NumberItemListText<INT_MIN, INT_MIN + 1>()), NumberItemList(INT_MIN, INT_MIN + 1).c_str());
+    static_assert(NumberItemListText<1, 16>()[2] == '2', "made by the compiler");
+}
+
+constexpr char kOff[] = "OFF=-1";
+constexpr char kNothing[] = "";
+
+TEST(NumberItemList, ConstantTextAfterAHead) {
+    EXPECT_STREQ((NumberItemListText<1, 8, kOff>()), "OFF=-1,1,2,3,4,5,6,7,8");
+    EXPECT_STREQ((NumberItemListText<1, 1, kOff>()), "OFF=-1,1");
+    EXPECT_STREQ((NumberItemListText<1, 0, kOff>()), "OFF=-1");
+    EXPECT_STREQ((NumberItemListText<-1, 1, kNothing>()), "-1,0,1");
 }
 
 }  // namespace

@@ -2,15 +2,16 @@
 #include "value_source.h"
 
 namespace {
+
 struct FloatSource {
     using Value = float;
     static constexpr int32_t kDataType = DT_FLOAT32;
     static constexpr const char* kLabel = "Float (PatchMem)";
-    static constexpr const char* kModuleName = "QV_Kestrin_Float";
-    static constexpr const char* kUniqueId = "Kestrin_Float_QV2010";
 };
+
+constexpr SEModuleFacts kFacts = {"QV_Kestrin_Float", "Kestrin_Float_QV2010", value_source::kAboutText,
+                                  SDK_VERSION_2240};
+
 }  // namespace
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) { value_source::FillDescriptor<FloatSource>(descriptor); }
-
-SE_DECLARE_PLUGIN(value_source::Module<FloatSource>, value_source::GuiModule<FloatSource>)
+SE_DECLARE_PLUGIN(kFacts, value_source::Module<FloatSource>, value_source::GuiModule)

@@ -6,11 +6,10 @@ struct FloatDisplay {
     static constexpr value_display::Shows kShows = value_display::Shows::Float;
     static constexpr int32_t kDataType = DT_FLOAT32;
     static constexpr const char* kLabel = "Float";
-    static constexpr const char* kModuleName = "QV_Ovrin_Float";
-    static constexpr const char* kUniqueId = "Ovrin_Float_QV2010";
 };
+
+constexpr SEModuleFacts kFacts = {"QV_Ovrin_Float", "Ovrin_Float_QV2010", value_display::kAboutText, SDK_VERSION_2240};
+
 }  // namespace
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) { value_display::FillDescriptor<FloatDisplay>(descriptor); }
-
-SE_DECLARE_PLUGIN(value_display::Module<FloatDisplay>, value_display::GuiModule<FloatDisplay>)
+SE_DECLARE_PLUGIN(kFacts, value_display::Module<FloatDisplay>, value_display::GuiModule<FloatDisplay>)

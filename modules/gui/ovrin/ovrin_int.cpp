@@ -6,11 +6,10 @@ struct IntDisplay {
     static constexpr value_display::Shows kShows = value_display::Shows::Int;
     static constexpr int32_t kDataType = DT_INT32;
     static constexpr const char* kLabel = "Int";
-    static constexpr const char* kModuleName = "QV_Ovrin_Int";
-    static constexpr const char* kUniqueId = "Ovrin_Int_QV2010";
 };
+
+constexpr SEModuleFacts kFacts = {"QV_Ovrin_Int", "Ovrin_Int_QV2010", value_display::kAboutText, SDK_VERSION_2240};
+
 }  // namespace
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) { value_display::FillDescriptor<IntDisplay>(descriptor); }
-
-SE_DECLARE_PLUGIN(value_display::Module<IntDisplay>, value_display::GuiModule<IntDisplay>)
+SE_DECLARE_PLUGIN(kFacts, value_display::Module<IntDisplay>, value_display::GuiModule<IntDisplay>)

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "float_to_int.h"
+#include "ovrin_pins.h"
 #include "se_plugin.h"
 
 namespace value_display {
@@ -18,8 +19,7 @@ enum class Shows { Int, Float, Bool };
 constexpr double kSendInterval = 0.025;  // seconds between sends while streaming
 constexpr float kVoltsPerUnit = 10.0f;    // a stream value of 1.0 is 10 V
 
-enum : int32_t { kUpdateOnStartPin = 0, kVoltsPin = 1, kDisplayPin = 2 };
-enum : int32_t { kUpdateOnStartSlot = 0, kVoltsSlot = 1 };
+constexpr const char* kAboutText = "Ovrin\nVer:3.00\n\n";
 
 // What the GUI pin shows for one sample, as the pin's raw value.
 template <Shows kShows>
@@ -35,59 +35,27 @@ void ShowSample(SEGuiPinRef* pin, float sample) {
 }
 
 template <class Build>
-class Module : public SEModule_base {
+class Module : public SEModule<Module<Build>> {
 public:
-    Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(callback, hostReserved) {}
-
-    bool DescribePin(int32_t index, SEPinProperties* properties) override {
-        switch (index) {
-        case kUpdateOnStartPin:
-            properties->variable = &m_updateOnStart;
-            properties->direction = DR_INPUT;
-            properties->datatype = DT_CHOICE;
-            properties->label = "Update On Start?";
-            properties->initialText = "0";
-            properties->extraText = "NO,YES";
-            properties->flags = IO_HOST_FLAG_4000;
-            return true;
-        case kVoltsPin:
-            properties->variable = &m_input;
-            properties->direction = DR_INPUT;
-            properties->datatype = DT_FSAMPLE;
-            properties->label = "Volts";
-            return true;
-        case kDisplayPin:
-            properties->direction = DR_OUT;
-            properties->datatype = Build::kDataType;
-            properties->label = Build::kLabel;
-            properties->flags = IO_UI_COMMUNICATION;
-            return true;
-        default:
-            return false;
-        }
-    }
+    Module(SEHostCallback callback, int32_t hostReserved) : SEModule<Module>(callback, hostReserved) {}
 
     void OnStart() override {
         SEModule_base::OnStart();
-        const int32_t period = SaturatingTruncate(CurrentSampleRate() * kSendInterval);
+        const int32_t period = SaturatingTruncate(this->CurrentSampleRate() * kSendInterval);
         m_period = period > 0 ? period : 0;
-        ChooseProcessFunction(&SEModule_base::SleepProcess);
+        this->ChooseProcessFunction(&SEModule_base::SleepProcess);
         m_skipNext = 1;
     }
 
     void OnPinStatus(SEPin* pin) override {
-        switch (pin->Index()) {
-        case kUpdateOnStartSlot:
+        const int32_t slot = pin->Index();
+        if (slot == Module::SlotOf(kUpdateOnStartPin)) {
             if (m_updateOnStart != 0) m_skipNext = 0;
-            break;
-        case kVoltsSlot:
+        } else if (slot == Module::SlotOf(kVoltsPin)) {
             // Due at once; kept as a clock so that the comparison survives the clock's wrap.
-            m_nextSend = SampleClock();
+            m_nextSend = this->SampleClock();
             m_sleepAfter = pin->Status() != PS_STREAMING;
-            ChooseProcessFunction(&Module::SendProcess);
-            break;
-        default:
-            break;
+            this->ChooseProcessFunction(&Module::SendProcess);
         }
     }
 
@@ -95,17 +63,17 @@ public:
         if (m_skipNext) {
             m_skipNext = 0;
         } else {
-            const uint32_t now = SampleClock();
+            const uint32_t now = this->SampleClock();
             if (ClockNotBefore(now, m_nextSend)) {
                 m_nextSend = now + static_cast<uint32_t>(m_period);
                 int32_t bits;
                 std::memcpy(&bits, &m_input[bufferOffset], sizeof bits);
-                SendToGui(bits, 0, nullptr);
+                this->SendToGui(bits, 0, nullptr);
             }
         }
         if (m_sleepAfter) {
-            HostRequest(DSPREQ_SLEEP, 0, 0, nullptr, 0.0f);
-            ChooseProcessFunction(&SEModule_base::SleepProcess);
+            this->SleepProcess();
+            this->ChooseProcessFunction(&SEModule_base::SleepProcess);
         }
     }
 
@@ -116,6 +84,14 @@ private:
     uint32_t m_nextSend = 0;
     int32_t m_sleepAfter = 0;
     int32_t m_skipNext = 1;
+
+public:
+    static constexpr SEPinRow<Module> kPinTable[] = {
+        {"Update On Start?", DR_INPUT, DT_CHOICE, "0", "NO,YES", IO_HOST_FLAG_4000, SEBind<&Module::m_updateOnStart>},
+        {"Volts", DR_INPUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Module::m_input>},
+        {Build::kLabel, DR_OUT, Build::kDataType, nullptr, nullptr, IO_UI_COMMUNICATION},
+    };
+    static_assert(SEPinCount(kPinTable) == kPinCount, "a row per pin index");
 };
 
 template <class Build>
@@ -130,13 +106,5 @@ public:
         ShowSample<Build::kShows>(PinRef(kDisplayPin), sample);
     }
 };
-
-template <class Build>
-void FillDescriptor(SEModuleDescriptor* descriptor) {
-    descriptor->moduleName = Build::kModuleName;
-    descriptor->uniqueId = Build::kUniqueId;
-    descriptor->aboutText = "Ovrin\nVer:3.00\n\n";
-    descriptor->sdkVersion = SDK_VERSION_2240;
-}
 
 }  // namespace value_display

@@ -31,6 +31,11 @@ constexpr int32_t kLargestLineIndex = 0;
 constexpr int32_t kSmallestLineIndex = 11;
 constexpr int32_t kLargestLineLog2 = 19;
 
+// Stale entries a process call clears per sample it processes after a poly
+// reset: the largest line (4 Mi entries) is silent again within half a
+// million samples, at a few cycles per sample.
+constexpr uint32_t kClearedPerSample = 8;
+
 // How a variant gets its delay.
 enum class DelayRead {
     WholeOncePerCall,   // Static Time: the call's first "Delay Time" sample, whole samples
@@ -190,8 +195,18 @@ public:
     }
 
 private:
+    // After a poly reset the line still holds old samples that must read as
+    // silence: the stale entries. Each call clears a share of them before it
+    // runs, and while some are left its loop reads them as 0.0.
     template <DelayRead R, FeedbackRead F>
     void ProcessWith(int32_t offset, int32_t count) {
+        if (m_staleCount > 0) ClearStale(static_cast<uint32_t>(count) * kClearedPerSample);
+        if (m_staleCount > 0) RunLoop<R, F, true>(offset, count);
+        else RunLoop<R, F, false>(offset, count);
+    }
+
+    template <DelayRead R, FeedbackRead F, bool HasStale>
+    void RunLoop(int32_t offset, int32_t count) {
         const float* in = m_audioIn + offset;
         const float* delay = m_delayTimeIn + offset;
         const float* feedback = m_feedbackIn + offset;
@@ -216,21 +231,33 @@ private:
             d = m_staticDamping;
         }
 
+        // The stale entries are the staleCount positions from staleStart
+        // upwards; the write position is always the highest of them, so each
+        // write takes one off the count.
+        uint32_t staleCount = static_cast<uint32_t>(m_staleCount);
+        const uint32_t staleStart = m_staleStart;
+        const auto at = [line, mask, &staleCount, staleStart](uint32_t position) {
+            position &= mask;
+            if constexpr (HasStale) return ((position - staleStart) & mask) < staleCount ? 0.0f : line[position];
+            else return line[position];
+        };
+
         float z = m_dampState;
         uint32_t w = static_cast<uint32_t>(m_writeIndex);
         for (int32_t n = 0; n < count; ++n) {
             w &= mask;
             const float x = in[n];
             line[w] = x;
+            if constexpr (HasStale) staleCount -= staleCount != 0 ? 1u : 0u;
 
             if constexpr (R == DelayRead::InterpolatedEach) split = allpass::SplitDelay(delay[n] * timeFactor);
             float v;
             if constexpr (R == DelayRead::WholeOncePerCall) {
-                v = line[(w + split.whole) & mask];
+                v = at(w + split.whole);
             } else {
                 // w runs downwards: w + D was written D samples ago, w + D + 1 one sample earlier.
-                const float a = line[(w + split.whole) & mask];
-                const float b = line[(w + split.whole + 1u) & mask];
+                const float a = at(w + split.whole);
+                const float b = at(w + split.whole + 1u);
                 v = a + split.fraction * (b - a);
             }
 
@@ -250,6 +277,21 @@ private:
         }
         m_writeIndex = static_cast<int32_t>(w);
         m_dampState = F == FeedbackRead::None ? 0.0f : z;
+        if constexpr (HasStale) m_staleCount = static_cast<int32_t>(staleCount);
+    }
+
+    // Zeroes up to budget stale entries, the lowest first, so that the count
+    // reaches 0 long before the writes alone would have replaced them all.
+    void ClearStale(uint32_t budget) {
+        uint32_t left = std::min(static_cast<uint32_t>(m_staleCount), budget);
+        m_staleCount -= static_cast<int32_t>(left);
+        const uint32_t size = static_cast<uint32_t>(m_lineSize);
+        while (left > 0) {
+            const uint32_t run = std::min(left, size - m_staleStart);
+            std::fill(m_line + m_staleStart, m_line + m_staleStart + run, 0.0f);
+            m_staleStart = (m_staleStart + run) & static_cast<uint32_t>(m_lineMask);
+            left -= run;
+        }
     }
 
     bool IsActive() const { return m_active != 0; }
@@ -284,11 +326,13 @@ private:
         m_lineSize = size;
         m_lineMask = size - 1;
         m_writeIndex = 0;
+        m_staleCount = 0;
     }
 
     void FreeLine() {
         delete[] m_line;
         m_line = nullptr;
+        m_staleCount = 0;
     }
 
     void SwitchOn() {
@@ -344,7 +388,9 @@ private:
         if (gate <= 0.0f) return;
         m_resetArmed = 0;
         if (IsActive() && m_line != nullptr) {
-            std::fill(m_line, m_line + m_lineSize, 0.0f);
+            // Every entry is stale; the next write position is the highest.
+            m_staleStart = (static_cast<uint32_t>(m_writeIndex) + 1u) & static_cast<uint32_t>(m_lineMask);
+            m_staleCount = m_lineSize;
             m_dampState = 0.0f;
         }
     }
@@ -364,6 +410,8 @@ private:
     int32_t m_writeIndex = 0;       // moves down; wrapped with the mask before use
     int32_t m_lineSize = 0;
     int32_t m_lineMask = 0;
+    int32_t m_staleCount = 0;       // entries from m_staleStart up that still hold samples from before a reset
+    uint32_t m_staleStart = 0;
     int32_t m_startBlockSize = 0;
     int32_t m_sleepCountdown = 0;
     int32_t m_resetArmed = 0;

@@ -65,6 +65,16 @@ bool IsHigh(float sample) {
     return bits > 0;  // sign clear and not zero: -0.0 is low
 }
 
+// The first rising edge at or after sample i, or frames when none: past the
+// high run the previous sample was in, the first high sample. Two tight
+// scans; the edge itself is handled by the caller.
+int32_t NextRisingEdge(const float* pulse, int32_t i, int32_t frames, bool previousHigh) {
+    if (previousHigh)
+        while (i < frames && IsHigh(pulse[i])) ++i;
+    while (i < frames && !IsHigh(pulse[i])) ++i;
+    return i;
+}
+
 void Describe(SEPinProperties* p, void* variable, int32_t datatype, const char* label,
               const char* initialText = nullptr, const char* extraText = nullptr, int32_t direction = DR_INPUT) {
     p->variable = variable;
@@ -204,11 +214,9 @@ private:
         const int64_t humanise = HumaniseSamples(offset);  // shared by every edge of this call
         const Groove groove = ReadGroove(offset);
         const float* pulse = m_pulseIn + offset;
-        bool wasHigh = IsHigh(m_previousPulse);
-        for (int32_t i = 0; i < frames; ++i) {
-            const bool high = IsHigh(pulse[i]);
-            if (high && !wasHigh) OnEdge<rule>(start, humanise + i, groove, offset);
-            wasHigh = high;
+        for (int32_t i = NextRisingEdge(pulse, 0, frames, IsHigh(m_previousPulse)); i < frames;
+             i = NextRisingEdge(pulse, i + 1, frames, true)) {
+            OnEdge<rule>(start, humanise + i, groove, offset);
         }
         if (frames > 0) m_previousPulse = pulse[frames - 1];
         CountDownToSleep(frames);

@@ -2,47 +2,36 @@
 // rises it counts the other instances gated on exactly the same pitch, and
 // that count is its unison index, which sets its detune offset.
 // Det.Pitch = Pitch + Detune x (offset + Stretch x i^2).
-#include <algorithm>
-
 #include "se_plugin.h"
+#include "se_sleep_countdown.h"
 #include "unison_offset.h"
+#include "voxspread_pins.h"
 
 namespace {
 
-enum Pin : int32_t {
-    kGateIn = 0,
-    kPitchIn = 1,
-    kDetune = 2,
-    kVoices = 3,
-    kPitchOut = 4,
-    kIdOut = 5,
-    kModOut = 6,
-    kChoiceOut = 7,
-    kDetuneMode = 8,
-    kStretch = 9,
-};
+using namespace voxspread;
 
 constexpr float kPitchBeforeFirstNote = -100.0f;
 
-class Module : public SEModule_base {
+class Module : public SEModule<Module> {
 public:
-    Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(callback, hostReserved) {}
+    Module(SEHostCallback callback, int32_t hostReserved) : SEModule(callback, hostReserved) {}
 
     void OnPinStatus(SEPin* pin) override {
         const int32_t streams = pin->Status() == PS_STREAMING ? 1 : 0;
         switch (pin->Index()) {
-        case kGateIn:
+        case SlotOf(kGateIn):
             OnGate(pin->CurrentSample());
             break;
-        case kPitchIn: m_pitchStreams = streams; break;
-        case kDetune: m_detuneStreams = streams; break;
-        case kStretch: m_stretchStreams = streams; break;
-        case kVoices:
+        case SlotOf(kPitchIn): m_pitchStreams = streams; break;
+        case SlotOf(kDetune): m_detuneStreams = streams; break;
+        case SlotOf(kStretch): m_stretchStreams = streams; break;
+        case SlotOf(kVoices):
             m_emittedIndex = -1;  // put the outputs out again
             m_modScale = m_voices <= 1 ? 0.0f : 1.0f / static_cast<float>(m_voices - 1);
             m_effectiveMode = unison::EffectiveModeOf(m_detuneMode, m_voices);
             break;
-        case kDetuneMode:
+        case SlotOf(kDetuneMode):
             m_effectiveMode = unison::EffectiveModeOf(m_detuneMode, m_voices);
             break;
         default:
@@ -52,7 +41,7 @@ public:
         const bool anyStreams = m_pitchStreams + m_detuneStreams + m_stretchStreams != 0;
         m_sleepEnabled = anyStreams ? 0 : 1;
         m_pitchOutPin->SendStatus(SampleClock(), anyStreams ? PS_STREAMING : PS_ONE_CHANGE);
-        m_sleepCountdown = m_startBlockSize;
+        m_sleepCountdown.Restart();
     }
 
     void OnStart() override {
@@ -63,61 +52,22 @@ public:
         m_gated = 0;
         m_emittedIndex = -1;
         m_voiceIndex = -1;
-        m_sleepCountdown = m_startBlockSize;
-        m_pitchOutPin = PinAt(kPitchOut);
-        m_pitchInPin = PinAt(kPitchIn);
-        m_idPin = PinAt(kIdOut);
+        m_sleepCountdown.SetRestartValue(m_startBlockSize);
+        m_sleepCountdown.Restart();
+        m_pitchOutPin = PinAt(SlotOf(kPitchOut));
+        m_pitchInPin = PinAt(SlotOf(kPitchIn));
+        m_idPin = PinAt(SlotOf(kIdOut));
         m_idConnected = m_idPin->HasConnection() ? 1 : 0;
-        m_modPin = PinAt(kModOut);
+        m_modPin = PinAt(SlotOf(kModOut));
         m_modConnected = m_modPin->HasConnection() ? 1 : 0;
-        m_choicePin = PinAt(kChoiceOut);
+        m_choicePin = PinAt(SlotOf(kChoiceOut));
         m_choiceConnected = m_choicePin->HasConnection() ? 1 : 0;
         ChooseProcessFunction(&Module::ProcessDetune);
     }
 
-    bool DescribePin(int32_t index, SEPinProperties* p) override {
-        switch (index) {
-        case kGateIn:
-            *p = {&m_gateIn, DR_INPUT, DT_FSAMPLE, "Gate_In", nullptr, nullptr, 0, 0};
-            return true;
-        case kPitchIn:
-            *p = {&m_pitchIn, DR_INPUT, DT_FSAMPLE, "Pitch_In", nullptr, nullptr, 0, 0};
-            return true;
-        case kDetune:
-            *p = {&m_detuneIn, DR_INPUT, DT_FSAMPLE, "Unison Detune", "0.000", nullptr, 0, 0};
-            return true;
-        case kVoices:
-            *p = {&m_voices, DR_INPUT, DT_CHOICE, "Voices in Unison", "1",
-                  "1=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16", 0, 0};
-            return true;
-        case kPitchOut:
-            *p = {&m_pitchOut, DR_OUT, DT_FSAMPLE, "Det.Pitch Out>", nullptr, nullptr, 0, 0};
-            return true;
-        case kIdOut:
-            *p = {&m_idOut, DR_OUT, DT_FSAMPLE, "Unison Id>", nullptr, nullptr, 0, 0};
-            return true;
-        case kModOut:
-            *p = {&m_modOut, DR_OUT, DT_FSAMPLE, "Unison Mod>", nullptr, nullptr, 0, 0};
-            return true;
-        case kChoiceOut:
-            *p = {&m_choiceOut, DR_OUT, DT_CHOICE, "Unison Choice>", "0", nullptr, 0, 0};
-            return true;
-        case kDetuneMode:
-            *p = {&m_detuneMode, DR_INPUT, DT_CHOICE, "Detune Mode", "0", "Classic,Central A,Central B,Spread", 0, 0};
-            return true;
-        case kStretch:
-            *p = {&m_stretchIn, DR_INPUT, DT_FSAMPLE, "Detune Stretch", nullptr, nullptr, 0, 0};
-            return true;
-        default:
-            return false;
-        }
-    }
-
     void ProcessDetune(int32_t offset, int32_t count) {
-        if (m_sleepEnabled != 0) {
-            m_sleepCountdown = std::max(m_sleepCountdown - count, 0);  // a host that keeps calling never wraps it
-            if (m_sleepCountdown <= 0) HostRequest(DSPREQ_SLEEP, 0, 0, nullptr, 0.0f);
-        }
+        // Held at 0, so a host that keeps calling never wraps it.
+        if (m_sleepEnabled != 0 && m_sleepCountdown.Tick(count)) SleepProcess();
         WriteDetunedPitch(offset, count);
 
         const int32_t i = m_voiceIndex;
@@ -127,7 +77,7 @@ public:
             m_idValue = static_cast<float>(i * 0.1);  // the nearest float to i tenths
             m_modValue = static_cast<float>(i) * m_modScale;
             m_writeCountdown = m_startBlockSize;
-            m_sleepCountdown = m_startBlockSize;
+            m_sleepCountdown.Restart();
             const uint32_t clock = SampleClock();
             if (m_idConnected != 0) m_idPin->SendStatus(clock, PS_ONE_CHANGE);
             if (m_modConnected != 0) m_modPin->SendStatus(clock, PS_ONE_CHANGE);
@@ -210,7 +160,7 @@ private:
     float m_capturedPitch = kPitchBeforeFirstNote;  // read by the other instances
     int32_t m_gated = 0;                            // read by the other instances
     int32_t m_startBlockSize = 0;
-    int32_t m_sleepCountdown = 0;
+    SESleepCountdown m_sleepCountdown;  // restarts from m_startBlockSize
     int32_t m_sleepEnabled = 0;
     int32_t m_writeCountdown = 0;
     int32_t m_pitchStreams = 0;
@@ -235,37 +185,46 @@ private:
     int16_t m_choiceOut = 0;
     int16_t m_effectiveMode = unison::kClassic;
     int16_t m_detuneMode = 0;
+
+public:
+    static constexpr SEPinRow<Module> kPinTable[] = {
+        {"Gate_In", DR_INPUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Module::m_gateIn>},
+        {"Pitch_In", DR_INPUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Module::m_pitchIn>},
+        {"Unison Detune", DR_INPUT, DT_FSAMPLE, "0.000", nullptr, 0, SEBind<&Module::m_detuneIn>},
+        {"Voices in Unison", DR_INPUT, DT_CHOICE, "1", "1=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16", 0,
+         SEBind<&Module::m_voices>},
+        {"Det.Pitch Out>", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Module::m_pitchOut>},
+        {"Unison Id>", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Module::m_idOut>},
+        {"Unison Mod>", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Module::m_modOut>},
+        {"Unison Choice>", DR_OUT, DT_CHOICE, "0", nullptr, 0, SEBind<&Module::m_choiceOut>},
+        {"Detune Mode", DR_INPUT, DT_CHOICE, "0", "Classic,Central A,Central B,Spread", 0,
+         SEBind<&Module::m_detuneMode>},
+        {"Detune Stretch", DR_INPUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Module::m_stretchIn>},
+    };
+    static_assert(SEPinCount(kPinTable) == kPinCount, "a row per pin index");
 };
 
-class GuiModule : public SEGUI_base {
-public:
-    GuiModule(SEHostCallback callback, int32_t hostReserved) : SEGUI_base(callback, hostReserved) {}
-};
+constexpr const char* kAboutText =
+    "VOXSPREAD *Plus*\n"
+    "Ver:2.90\n"
+    "\n"
+    "To use insert directly after <Midi_to_CV: Gate,Pitch>\n"
+    "\n"
+    "Features:\n"
+    "Unison Detune: Increases Pitch detune between voices in unison\n"
+    "Detune Mode:-\n"
+    "   Classic:- Rising detuning\n"
+    "   Central A:- Centred around Root Note: Root Voice remains fixed pitch\n"
+    "   Central B:- Centred around Root Note: Root Voice detunes\n"
+    "   Spread:- Full evenly Balanced around Root Pitch\n"
+    "Detune Stretch: Increases the Non-Linearity in successive detuned voices\n"
+    "   This can help to make the sound more Fat/Analogue and less Clinical/Digital\n"
+    "Unison ID: Unison Voice index number 0,1,2...x\n"
+    "Unison MOD: Calibrated Unison value 0...10\n"
+    "Unison CHOICE: Link Directly to Switch/Choice for Auto control\n";
+
+constexpr SEModuleFacts kFacts = {"QV_Voxspread", "Voxspread_QV2003aPRO", kAboutText, SDK_VERSION_2240};
 
 }  // namespace
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
-    descriptor->moduleName = "QV_Voxspread";
-    descriptor->uniqueId = "Voxspread_QV2003aPRO";
-    descriptor->aboutText =
-        "VOXSPREAD *Plus*\n"
-        "Ver:2.90\n"
-        "\n"
-        "To use insert directly after <Midi_to_CV: Gate,Pitch>\n"
-        "\n"
-        "Features:\n"
-        "Unison Detune: Increases Pitch detune between voices in unison\n"
-        "Detune Mode:-\n"
-        "   Classic:- Rising detuning\n"
-        "   Central A:- Centred around Root Note: Root Voice remains fixed pitch\n"
-        "   Central B:- Centred around Root Note: Root Voice detunes\n"
-        "   Spread:- Full evenly Balanced around Root Pitch\n"
-        "Detune Stretch: Increases the Non-Linearity in successive detuned voices\n"
-        "   This can help to make the sound more Fat/Analogue and less Clinical/Digital\n"
-        "Unison ID: Unison Voice index number 0,1,2...x\n"
-        "Unison MOD: Calibrated Unison value 0...10\n"
-        "Unison CHOICE: Link Directly to Switch/Choice for Auto control\n";
-    descriptor->sdkVersion = SDK_VERSION_2240;
-}
-
-SE_DECLARE_PLUGIN(Module, GuiModule)
+SE_DECLARE_PLUGIN(kFacts, Module)

@@ -5,6 +5,6 @@
 
 namespace sample {
 
-inline const char* SampleNumberList() { return NumberItemListText<1, 255>(); }
+constexpr const char* SampleNumberList() { return NumberItemListText<1, 255>(); }
 
 }  // namespace sample

@@ -5,8 +5,10 @@
 #include <cstdint>
 
 #include "number_list.h"
+#include "probefacts_pins.h"
 #include "sample_slot.h"
 #include "se_plugin.h"
+#include "se_sleep_countdown.h"
 #include "slot_reader.h"
 #include "zero_crossing.h"
 
@@ -16,57 +18,14 @@ using sample::SampleSlot;
 using sample::SlotReader;
 using sample::SlotState;
 
-enum Pin : int32_t {
-    kLink = 0,
-    kSampleNumber = 1,
-    kStart = 2,
-    kEnd = 3,
-    kLoopStart = 4,
-    kLoopEnd = 5,
-    kLoopFraction = 6,
-    kLoopMode = 7,
-    kPlayMode = 8,
-    kZeroCross = 9,
-    kMaxLoopIndex = 10,
-    kScaler = 11,
-    kTimeMode = 12,
-    kTotalTime = 13,
-    kMonoStereo = 14,
-    kLoopSize = 15,
-};
+using namespace probefacts;
 
 // loop_fraction * 0.1 * 2^-32: the fraction 0..1 read in volts.
 constexpr long double kLoopFractionScale = 2.3283064365386963e-11L;
 
-class Module : public SEModule_base {
+class Module : public SEModule<Module> {
 public:
-    Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(callback, hostReserved) {}
-
-    bool DescribePin(int32_t index, SEPinProperties* p) override {
-        switch (index) {
-        case kLink: return Audio(p, &m_link, DR_INPUT, ">QV_Sample Link", "");
-        case kSampleNumber: return Choice(p, &m_sampleNumber, DR_INPUT, "Sample #", sample::SampleNumberList());
-        case kStart: return Audio(p, &m_startOut, DR_OUT, "Start %");
-        case kEnd: return Audio(p, &m_endOut, DR_OUT, "End %");
-        case kLoopStart: return Audio(p, &m_loopStartOut, DR_OUT, "Loop Start %");
-        case kLoopEnd: return Audio(p, &m_loopEndOut, DR_OUT, "Loop End %");
-        case kLoopFraction: return Audio(p, &m_loopFractionOut, DR_OUT, "Loop Fraction");
-        case kLoopMode: return Choice(p, &m_loopMode, DR_OUT, "Loop Mode", "Forward,Alternate");
-        case kPlayMode: return Choice(p, &m_playMode, DR_OUT, "Play Mode", "End=3,Loop/Rel=4,Osc=5");
-        case kZeroCross: return Choice(p, &m_zeroCross, DR_OUT, "Locate Zero Crossing", "OFF,ON");
-        case kMaxLoopIndex:
-            return Choice(p, &m_maxLoopIndex, DR_OUT, "Max Loop Index", NumberItemListText<0, 256>());
-        case kScaler: return Audio(p, &m_scalerOut, DR_OUT, "Max Loop Index Mod Scaler");
-        case kTimeMode: return Choice(p, &m_timeMode, DR_INPUT, "Time Mode", "Time(s),Time(ms)");
-        case kTotalTime: return Audio(p, &m_totalTimeOut, DR_OUT, "Sample Total Time");
-        case kMonoStereo:
-            Choice(p, &m_monoStereo, DR_OUT, "Mono/Stereo (Switch)", "");
-            p->flags = IO_HOST_FLAG_4000;
-            return true;
-        case kLoopSize: return Audio(p, &m_loopSizeOut, DR_OUT, "Loop Size Info(sm)", "0");
-        default: return false;
-        }
-    }
+    Module(SEHostCallback callback, int32_t hostReserved) : SEModule(callback, hostReserved) {}
 
     void OnStart() override {
         SEModule_base::OnStart();
@@ -75,24 +34,25 @@ public:
         m_reader = SlotReader();
         m_playMode = m_loopMode = m_zeroCross = m_maxLoopIndex = 0;
         m_held = Held{};
-        m_blockSize = m_countdown = CurrentBlockSize();
+        m_countdown.SetRestartValue(CurrentBlockSize());
+        m_countdown.Restart();
     }
 
     void OnPinStatus(SEPin* pin) override {
         switch (pin->Index()) {
-        case kLink:
+        case SlotOf(kLink):
             if (m_reader.TakeLink(sample::CurrentLinkBits(*pin))) Evaluate();
             break;
-        case kSampleNumber:
+        case SlotOf(kSampleNumber):
             if (m_reader.IndexChanged(m_sampleNumber)) Evaluate();
             break;
-        case kTimeMode: Evaluate(); break;
+        case SlotOf(kTimeMode): Evaluate(); break;
         default: break;
         }
     }
 
     void Process(int32_t offset, int32_t count) {
-        if (m_countdown < 0) {
+        if (m_countdown.Overrun()) {  // a run after the one that ended the countdown
             SleepProcess();
             return;
         }
@@ -104,8 +64,7 @@ public:
         Fill(m_scalerOut, m_held.scaler, offset, count);
         Fill(m_totalTimeOut, m_held.totalTime, offset, count);
         Fill(m_loopSizeOut, m_held.loopSize, offset, count);
-        m_countdown -= count;
-        if (m_countdown <= 0) SleepProcess();
+        if (m_countdown.Tick(count)) SleepProcess();
     }
 
 private:
@@ -114,23 +73,6 @@ private:
         float loopFraction = 0.0f, scaler = 0.0f, totalTime = 0.0f, loopSize = 0.0f;
     };
 
-    static bool Audio(SEPinProperties* p, float** buffer, int32_t direction, const char* label,
-                      const char* initialText = nullptr) {
-        p->variable = buffer;
-        p->direction = direction;
-        p->datatype = DT_FSAMPLE;
-        p->label = label;
-        p->initialText = initialText;
-        return true;
-    }
-    static bool Choice(SEPinProperties* p, int16_t* value, int32_t direction, const char* label, const char* list) {
-        p->variable = value;
-        p->direction = direction;
-        p->datatype = DT_CHOICE;
-        p->label = label;
-        p->extraText = list;
-        return true;
-    }
     static void Fill(float* buffer, float value, int32_t offset, int32_t count) {
         for (int32_t i = 0; i < count; ++i) buffer[offset + i] = value;
     }
@@ -164,12 +106,12 @@ private:
         const uint32_t t = SampleClock();
         for (int32_t pin : {kZeroCross, kPlayMode, kLoopMode, kStart, kEnd, kLoopStart, kLoopEnd, kLoopFraction,
                             kTotalTime, kMonoStereo})
-            PinAt(pin)->SendStatus(t, PS_ONE_CHANGE);
+            PinAt(SlotOf(pin))->SendStatus(t, PS_ONE_CHANGE);
         MeasureLoop(slot);
-        for (int32_t pin : {kMaxLoopIndex, kScaler, kLoopSize}) PinAt(pin)->SendStatus(t, PS_ONE_CHANGE);
+        for (int32_t pin : {kMaxLoopIndex, kScaler, kLoopSize}) PinAt(SlotOf(pin))->SendStatus(t, PS_ONE_CHANGE);
         // A zero-length loop fits no number of times: both read 0.
         m_held.scaler = m_loopLength == 0 ? 0.0f : static_cast<float>(m_maxLoopIndex + 1) * 0.1f;
-        m_countdown = m_blockSize;
+        m_countdown.Restart();
     }
 
     // Length in seconds, or milliseconds in Time(ms) mode; 0 for a slot
@@ -238,22 +180,37 @@ private:
     float m_hostRateX10 = 0.0f;
     SlotReader m_reader;
     uint32_t m_loopLength = 0;  // bytes
-    int32_t m_blockSize = 0;
-    int32_t m_countdown = 0;
+    // Restarts from the block size at start; counts on below 0, so the run
+    // after the one that reached exactly 0 still writes the held values.
+    SESleepCountdown m_countdown{SESleepCountdown::AtZero::CountsOn};
+
+public:
+    static constexpr SEPinRow<Module> kPinTable[] = {
+        {">QV_Sample Link", DR_INPUT, DT_FSAMPLE, "", nullptr, 0, SEBind<&Module::m_link>},
+        {"Sample #", DR_INPUT, DT_CHOICE, nullptr, sample::SampleNumberList(), 0, SEBind<&Module::m_sampleNumber>},
+        {"Start %", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Module::m_startOut>},
+        {"End %", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Module::m_endOut>},
+        {"Loop Start %", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Module::m_loopStartOut>},
+        {"Loop End %", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Module::m_loopEndOut>},
+        {"Loop Fraction", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Module::m_loopFractionOut>},
+        {"Loop Mode", DR_OUT, DT_CHOICE, nullptr, "Forward,Alternate", 0, SEBind<&Module::m_loopMode>},
+        {"Play Mode", DR_OUT, DT_CHOICE, nullptr, "End=3,Loop/Rel=4,Osc=5", 0, SEBind<&Module::m_playMode>},
+        {"Locate Zero Crossing", DR_OUT, DT_CHOICE, nullptr, "OFF,ON", 0, SEBind<&Module::m_zeroCross>},
+        {"Max Loop Index", DR_OUT, DT_CHOICE, nullptr, NumberItemListText<0, 256>(), 0,
+         SEBind<&Module::m_maxLoopIndex>},
+        {"Max Loop Index Mod Scaler", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Module::m_scalerOut>},
+        {"Time Mode", DR_INPUT, DT_CHOICE, nullptr, "Time(s),Time(ms)", 0, SEBind<&Module::m_timeMode>},
+        {"Sample Total Time", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Module::m_totalTimeOut>},
+        {"Mono/Stereo (Switch)", DR_OUT, DT_CHOICE, nullptr, "", IO_HOST_FLAG_4000, SEBind<&Module::m_monoStereo>},
+        {"Loop Size Info(sm)", DR_OUT, DT_FSAMPLE, "0", nullptr, 0, SEBind<&Module::m_loopSizeOut>},
+    };
+    static_assert(SEPinCount(kPinTable) == kPinCount, "a row per pin index");
 };
 
-class GuiModule : public SEGUI_base {
-public:
-    GuiModule(SEHostCallback callback, int32_t hostReserved) : SEGUI_base(callback, hostReserved) {}
-};
+constexpr SEModuleFacts kFacts = {"QV_Probefacts_KRV2", "Probefacts_KRV2_QV2008",
+                                  "Probefacts KORVEL_2\nVer:2.90\n\nProvides information stored in the Sample file",
+                                  SDK_VERSION_2240};
 
 }  // namespace
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
-    descriptor->moduleName = "QV_Probefacts_KRV2";
-    descriptor->uniqueId = "Probefacts_KRV2_QV2008";
-    descriptor->aboutText = "Probefacts KORVEL_2\nVer:2.90\n\nProvides information stored in the Sample file";
-    descriptor->sdkVersion = SDK_VERSION_2240;
-}
-
-SE_DECLARE_PLUGIN(Module, GuiModule)
+SE_DECLARE_PLUGIN(kFacts, Module)

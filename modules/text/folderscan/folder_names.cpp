@@ -21,6 +21,8 @@ std::string ListText(const std::vector<std::string>& names, int32_t count, bool 
     return text;
 }
 
+bool FitsItemList(const std::string& name) { return name.find_first_of(",=") == std::string::npos; }
+
 std::string FolderOfPath(const std::string& path) {
     const size_t backslash = path.rfind('\\');
     return backslash == std::string::npos ? std::string() : path.substr(0, backslash + 1);

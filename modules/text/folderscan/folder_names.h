@@ -17,6 +17,10 @@ constexpr size_t kListTextLimit = 65536;
 // name before its last ".".
 std::string ListText(const std::vector<std::string>& names, int32_t count, bool hideExtension);
 
+// A file name that can stand as one item of the list: a "," would split
+// the item, and an "=" would give it a value that renumbers every later one.
+bool FitsItemList(const std::string& name);
+
 // The folder of a full path: up to and with its last backslash; empty
 // when there is none.
 std::string FolderOfPath(const std::string& path);

@@ -1,6 +1,5 @@
 #include "folderscan_gui.h"
 
-#include <cstring>
 #include <string>
 
 #include "folder_names.h"
@@ -86,8 +85,7 @@ void GuiModule::ScanFolder() {
     platform::FoundEntry entry;
     if (searchable && search.First(pattern.c_str(), &entry)) {
         do {
-            if (!entry.IsDirectory() && !HasComma(entry.name.c_str()) && !HasEqualsSign(entry.name.c_str()))
-                StoreName(entry.name);
+            if (!entry.IsDirectory() && FitsItemList(entry.name)) StoreName(entry.name);
         } while (search.Next(&entry));
         search.Close();
     }
@@ -141,11 +139,6 @@ void GuiModule::ComposeSelectedPath() {
     }
     m_selectedPath = m_folder + m_names[static_cast<size_t>(m_selection)];
 }
-
-// Names holding either would change the item list: a comma splits an item,
-// an "=" gives it a value that renumbers every later item.
-bool GuiModule::HasComma(const char* text) { return std::strchr(text, ',') != nullptr; }
-bool GuiModule::HasEqualsSign(const char* text) { return std::strchr(text, '=') != nullptr; }
 
 // Notices before the start (when there are no slots yet) are not expected
 // from the host and are ignored. A notice for a pin that holds what we wrote

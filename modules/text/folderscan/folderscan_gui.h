@@ -31,8 +31,6 @@ private:
     void UpdateOutputs();
     void ClearOutputs();
     void ComposeSelectedPath();
-    static bool HasComma(const char* text);
-    static bool HasEqualsSign(const char* text);
 
     std::string m_listText;
     std::string m_folder;         // default folder + "Directory"; ends with "\" after a scan

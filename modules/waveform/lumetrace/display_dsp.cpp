@@ -32,6 +32,13 @@ bool Gui(SEPinProperties* p, int32_t datatype, const char* label, const char* ex
     return Dsp(p, nullptr, datatype, label, nullptr, extraText, IO_UI_COMMUNICATION);
 }
 
+// Frees the lock while it stands taken for a request; a load at work
+// (kLockLoading) keeps it.
+void ReleaseRequestLock() {
+    int32_t taken = kLockTaken;
+    g_waveLock.compare_exchange_strong(taken, kLockFree);
+}
+
 }  // namespace
 
 Module::Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(callback, hostReserved) {}
@@ -39,12 +46,8 @@ Module::Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(ca
 Module::~Module() {
     if (m_idBlock) m_idBlock->owners &= kGuiOwnerBits;
     // Deleted while waiting for the reply: the lock taken for the request
-    // would otherwise stay taken for every display in the process. A loader
-    // at work (kLockLoading) is left alone.
-    if (m_waitMarker != 0) {
-        int32_t taken = kLockTaken;
-        g_waveLock.compare_exchange_strong(taken, kLockFree);
-    }
+    // would otherwise stay taken for every display in the process.
+    if (m_waitMarker != 0) ReleaseRequestLock();
 }
 
 bool Module::DescribePin(int32_t index, SEPinProperties* p) {
@@ -210,8 +213,7 @@ void Module::DisplayProcess(int32_t, int32_t sampleCount) {
         m_waitMarker = 0;
         m_loadPending = -1;
         m_displayPending = 1;
-        int32_t taken = kLockTaken;
-        g_waveLock.compare_exchange_strong(taken, kLockFree);
+        ReleaseRequestLock();
         return;
     }
     if (!HasBlocks()) {

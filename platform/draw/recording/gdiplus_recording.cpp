@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "platform/text/utf_codec.h"
 #include "registry.h"
 
 using namespace platform::recording;
@@ -35,35 +36,12 @@ bool SameAscii(const std::string& a, const char* b) {
 }
 
 std::string Utf8(const WCHAR* text, INT length) {
-    std::string out;
-    if (!text) return out;
+    if (!text) return std::string();
     if (length < 0) {
         length = 0;
         while (text[length]) ++length;
     }
-    for (INT i = 0; i < length; ++i) {
-        uint32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
-            ++i;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return platform::Utf16ToUtf8(text, static_cast<size_t>(length));
 }
 
 GpStatus Done(Call& call, GpStatus status) {

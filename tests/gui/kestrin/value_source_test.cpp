@@ -7,13 +7,37 @@
 #include <vector>
 
 #include "host.h"
+#include "modules/gui/kestrin/kestrin_pins.h"
+#include "support/pin_rows.h"
 
 namespace {
 
-constexpr int32_t kVoltsSlot = 0;
-constexpr int32_t kValuePin = 1;  // shared with the DSP side as slot 1
-constexpr int32_t kValueSlot = 1;
+using value_source::kValuePin;
+using value_source::kVoltsPin;
+
+constexpr int32_t kVoltsSlot = kVoltsPin;  // both pins are DSP-side pins
+constexpr int32_t kValueSlot = kValuePin;  // the GUI value, shared with the DSP side
 constexpr int32_t kBlock = 64;
+
+TEST(ValueSource, PinTablesOfBothBuilds) {
+    struct Case {
+        const char* plugin;
+        test_support::PinRow value;
+    } cases[] = {
+        {"QV_Kestrin_Float", {"Float (PatchMem)", DR_INPUT, DT_FLOAT32, nullptr, nullptr, 0x8400}},
+        {"QV_Kestrin_Int", {"Int (PatchMem)", DR_INPUT, DT_INT32, nullptr, nullptr, 0x8400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plugin);
+        host::Host h;
+        host::ModuleInstance& m = h.Add(c.plugin);
+        EXPECT_TRUE(test_support::PinsMatch(m, {{"Volts", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0}, c.value}));
+        EXPECT_EQ(m.Pin(kVoltsPin).slot, kVoltsSlot);
+        EXPECT_EQ(m.Pin(kValuePin).slot, kValueSlot);
+        EXPECT_NE(m.Pin(kVoltsPin).variable, nullptr);
+        EXPECT_NE(m.Pin(kValuePin).variable, nullptr);
+    }
+}
 
 TEST(ValueSource, OutputFollowsTheGuiValueFromTheClockOfItsEvent) {
     struct Case {

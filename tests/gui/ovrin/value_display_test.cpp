@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "host.h"
+#include "modules/gui/ovrin/ovrin_pins.h"
+#include "support/pin_rows.h"
 
 namespace {
 
-constexpr int32_t kUpdateOnStartSlot = 0;
-constexpr int32_t kVoltsSlot = 1;
-constexpr int32_t kShownPin = 2;
+// The inputs come first, so their slots equal their indices.
+constexpr int32_t kUpdateOnStartSlot = value_display::kUpdateOnStartPin;
+constexpr int32_t kVoltsSlot = value_display::kVoltsPin;
+constexpr int32_t kShownPin = value_display::kDisplayPin;
 
 uint32_t Bits(float value) {
     uint32_t bits;
@@ -216,16 +219,14 @@ TEST(ValueDisplay, PinTablesOfTheThreeBuilds) {
         host::ModuleInstance& m = h.Add(b.plugin);
         EXPECT_STREQ(m.Descriptor().moduleName, b.plugin);
         EXPECT_STREQ(m.Descriptor().uniqueId, b.id);
-        ASSERT_EQ(m.Pins().size(), 3u);
-        EXPECT_EQ(m.Pin(0).label, "Update On Start?");
-        EXPECT_EQ(m.Pin(0).extraText, "NO,YES");
-        EXPECT_EQ(m.Pin(0).flags, IO_HOST_FLAG_4000);
-        EXPECT_EQ(m.Pin(1).label, "Volts");
-        EXPECT_EQ(m.Pin(1).datatype, DT_FSAMPLE);
-        EXPECT_EQ(m.Pin(2).label, b.label);
-        EXPECT_EQ(m.Pin(2).datatype, b.datatype);
-        EXPECT_EQ(m.Pin(2).direction, DR_OUT);
-        EXPECT_EQ(m.Pin(2).slot, -1);
+        EXPECT_TRUE(test_support::PinsMatch(m, {{"Update On Start?", DR_INPUT, DT_CHOICE, "0", "NO,YES", IO_HOST_FLAG_4000},
+                                                {"Volts", DR_INPUT, DT_FSAMPLE, nullptr, nullptr, 0},
+                                                {b.label, DR_OUT, b.datatype, nullptr, nullptr, IO_UI_COMMUNICATION}}));
+        EXPECT_EQ(m.Pin(value_display::kUpdateOnStartPin).slot, kUpdateOnStartSlot);
+        EXPECT_EQ(m.Pin(value_display::kVoltsPin).slot, kVoltsSlot);
+        EXPECT_NE(m.Pin(value_display::kVoltsPin).variable, nullptr);
+        EXPECT_EQ(m.Pin(kShownPin).variable, nullptr);
+        EXPECT_EQ(m.Pin(kShownPin).slot, -1);
     }
 }
 

@@ -145,10 +145,27 @@ TEST(MorphGuiBuilds, ShowingAPresetRewritesNoTextAndAnEditStillWrites) {
     };
     constexpr int32_t kBlock = 64;
     constexpr int32_t kRamp = 11025;  // 250 ms at 44100 Hz
-    for (const Build& b : builds) {
-        SCOPED_TRACE(b.name);
+    // Each build under every way a host may report the GUI object's own
+    // writes: at once, after the call, queued until later, never; reporting
+    // only changes or every write.
+    struct Case {
+        const Build& b;
+        host::EchoMode mode;
+        bool everyWrite;
+    };
+    std::vector<Case> cases;
+    for (const Build& b : builds)
+        for (host::EchoMode mode :
+             {host::EchoMode::Immediate, host::EchoMode::Late, host::EchoMode::Queued, host::EchoMode::None})
+            for (bool everyWrite : {false, true}) cases.push_back({b, mode, everyWrite});
+    for (const Case& c : cases) {
+        const Build& b = c.b;
+        SCOPED_TRACE(testing::Message() << b.name << ", echo mode " << static_cast<int>(c.mode)
+                                        << (c.everyWrite ? ", every write reported" : ""));
         host::Host host(44100.0f, kBlock);
         host::ModuleInstance& module = host.Add(b.name);
+        module.SetEchoMode(c.mode);
+        module.SetEchoUnchanged(c.everyWrite);
         const std::string stored = PresetText({1.0f, 0.1f});
         module.SetGuiText(b.preset, stored, false);
         module.StartGui(false);

@@ -8,22 +8,13 @@
 #include <vector>
 
 #include "host.h"
+#include "modules/modulation/voxspread/voxspread_pins.h"
 #include "support/pin_rows.h"
 
 namespace {
 
-enum : int32_t {
-    kGateIn = 0,
-    kPitchIn = 1,
-    kDetune = 2,
-    kVoices = 3,
-    kPitchOut = 4,
-    kIdOut = 5,
-    kModOut = 6,
-    kChoiceOut = 7,
-    kDetuneMode = 8,
-    kStretch = 9,
-};
+using namespace voxspread;  // pin indices, which are the slot numbers too
+
 enum : int32_t { kClassic = 0, kCentralA = 1, kCentralB = 2, kSpread = 3 };
 
 constexpr float kPitch = 0.5f;

@@ -5,18 +5,15 @@
 #include <vector>
 
 #include "host.h"
+#include "modules/sample/probefacts/probefacts_pins.h"
 #include "sample_server.h"
 #include "support/pin_rows.h"
 
 namespace {
 
 using host::SampleServer;
+using namespace probefacts;  // pin indices, which are the slot numbers too
 
-enum Slot : int32_t {
-    kLink = 0, kSampleNumber = 1, kStart = 2, kEnd = 3, kLoopStart = 4, kLoopEnd = 5, kLoopFraction = 6,
-    kLoopMode = 7, kPlayMode = 8, kZeroCross = 9, kMaxLoopIndex = 10, kScaler = 11, kTimeMode = 12,
-    kTotalTime = 13, kMonoStereo = 14, kLoopSize = 15,
-};
 constexpr int32_t kBlock = 64;
 const std::vector<int32_t> kStatusOrder = {kZeroCross, kPlayMode, kLoopMode, kStart, kEnd, kLoopStart, kLoopEnd,
                                            kLoopFraction, kTotalTime, kMonoStereo, kMaxLoopIndex, kScaler, kLoopSize};

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "host.h"
+#include "modules/sample/quorrel/quorrel_pins.h"
+#include "se_item_list.h"
+#include "support/pin_rows.h"
 
 namespace {
 
-constexpr int32_t kChoice = 0;
-constexpr int32_t kOut = 1;
-int32_t EntryPin(int32_t entry) { return entry + 1; }  // entries count from 1
+// Every pin is a DSP-side pin: the indices are the slot numbers too.
+constexpr int32_t kChoice = quorrel::kChoicePin;
+constexpr int32_t kOut = quorrel::kOutputPin;
+int32_t EntryPin(int32_t entry) { return quorrel::kFirstEntryPin + entry - 1; }  // entries count from 1
 
 struct FileNames : testing::Test {
     void SetUp() override {
@@ -118,24 +124,27 @@ TEST(FileNamePins, DescriptorAndLabels) {
     EXPECT_STREQ(m.Descriptor().uniqueId, "128x_Quorrel_KRV2_QV2008");
     EXPECT_STREQ(m.Descriptor().aboutText,
                  "Quorrel KORVEL_2\nVer:2.90\n\nFeatures:-\nChoice/Index/Sample# selects filename sent to output");
-    ASSERT_EQ(m.Pins().size(), 130u);
-    EXPECT_EQ(m.Pin(0).label, "Choice, Index, Sample#");
-    EXPECT_EQ(m.Pin(0).datatype, DT_CHOICE);
-    EXPECT_EQ(m.Pin(0).flags, IO_HOST_FLAG_4000);
+    std::vector<test_support::PinRow> rows = {
+        {"Choice, Index, Sample#", DR_INPUT, DT_CHOICE, nullptr, NumberItemListText<1, 255>(), IO_HOST_FLAG_4000},
+        {"Filename Out", DR_OUT, DT_STRING, nullptr, nullptr, 0},
+    };
+    std::vector<std::string> labels;
+    for (int32_t entry = 1; entry <= quorrel::kEntryCount; ++entry) {
+        char label[16];
+        std::snprintf(label, sizeof label, "Filename %3d", entry);
+        labels.push_back(label);
+    }
+    for (const std::string& label : labels)
+        rows.push_back({label.c_str(), DR_INPUT, DT_STRING, nullptr, "wav", IO_FILE_PATH});
+    EXPECT_TRUE(test_support::PinsMatch(m, rows));
     EXPECT_EQ(m.Pin(0).extraText.substr(0, 6), "1,2,3,");
     EXPECT_EQ(m.Pin(0).extraText.substr(m.Pin(0).extraText.size() - 4), ",255");
-    EXPECT_EQ(m.Pin(1).label, "Filename Out");
-    EXPECT_EQ(m.Pin(1).direction, DR_OUT);
-    EXPECT_EQ(m.Pin(1).datatype, DT_STRING);
-    const std::pair<int32_t, const char*> labels[] = {{2, "Filename   1"}, {11, "Filename  10"}, {101, "Filename 100"},
-                                                       {129, "Filename 128"}};
-    for (const auto& label : labels) EXPECT_EQ(m.Pin(label.first).label, label.second);
-    for (int32_t i = 2; i < 130; ++i) {
-        EXPECT_EQ(m.Pin(i).direction, DR_INPUT);
-        EXPECT_EQ(m.Pin(i).datatype, DT_STRING);
-        EXPECT_EQ(m.Pin(i).extraText, "wav");
-        EXPECT_EQ(m.Pin(i).flags, IO_FILE_PATH);
-        EXPECT_FALSE(m.Pin(i).hasInitialText);
+    const std::pair<int32_t, const char*> spelt[] = {{2, "Filename   1"}, {11, "Filename  10"}, {101, "Filename 100"},
+                                                      {129, "Filename 128"}};
+    for (const auto& label : spelt) EXPECT_EQ(m.Pin(label.first).label, label.second);
+    for (const host::PinInfo& pin : m.Pins()) {
+        EXPECT_NE(pin.variable, nullptr) << pin.index;
+        EXPECT_EQ(pin.slot, pin.index);
     }
 }
 

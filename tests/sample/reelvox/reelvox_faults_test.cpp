@@ -137,11 +137,7 @@ TEST(ReelvoxIndicator, BackwardPlayEndsAtZeroInEveryLayout) {
         for (bool gateStreams : {false, true}) {
             SCOPED_TRACE(testing::Message() << "16-bit " << layout.is16 << " stereo mode " << layout.stereoMode
                                             << " accuracy " << layout.accuracy << " gate streams " << gateStreams);
-            host::Host h(44100.0f, 64);
-            host::ModuleInstance& m = h.Add("QV_Reelvox_KRV2");
-            host::SampleServer server;
-            m.StartDsp();
-            server.Connect(m, kLink);
+            Player p;
             const int32_t frames = 1000;
             if (layout.is16) {
                 std::vector<int16_t> left(frames), right(frames);
@@ -149,28 +145,28 @@ TEST(ReelvoxIndicator, BackwardPlayEndsAtZeroInEveryLayout) {
                     left[static_cast<size_t>(i)] = static_cast<int16_t>(i + 1);
                     right[static_cast<size_t>(i)] = static_cast<int16_t>(-i - 1);
                 }
-                server.LoadInt16(0, left, right);
+                p.server.LoadInt16(0, left, right);
             } else {
                 std::vector<float> right = Ramp(frames);
                 for (float& s : right) s = -s;
-                server.LoadFloat(0, Ramp(frames), right);
+                p.server.LoadFloat(0, Ramp(frames), right);
             }
-            m.SetInput(kActive, 1);
-            m.SetInput(kPositionMode, 100);
-            m.SetInput(kStereoMode, layout.stereoMode);
+            p.m.SetInput(kActive, 1);
+            p.m.SetInput(kPositionMode, 100);
+            p.m.SetInput(kStereoMode, layout.stereoMode);
             if (layout.accuracy < 0) {
-                m.SetInput(kRate, -0.1f);
+                p.m.SetInput(kRate, -0.1f);
             } else {
-                m.SetInput(kAccuracy, layout.accuracy);
-                m.SetSamplesAt(h.Clock(), kRate, {-0.1f});
+                p.m.SetInput(kAccuracy, layout.accuracy);
+                p.m.SetSamplesAt(p.h.Clock(), kRate, {-0.1f});
             }
             if (gateStreams) {
-                m.SetSamplesAt(h.Clock(), kGate, {1.0f});
+                p.m.SetSamplesAt(p.h.Clock(), kGate, {1.0f});
             } else {
-                m.SetInput(kGate, 1.0f);
+                p.m.SetInput(kGate, 1.0f);
             }
-            h.Run(64 * 40);
-            const std::vector<host::StatusReport> updates = m.StatusesOf(kIndicator);
+            p.h.Run(64 * 40);
+            const std::vector<host::StatusReport> updates = p.m.StatusesOf(kIndicator);
             ASSERT_GE(updates.size(), 4u);
             for (const host::StatusReport& update : updates) {
                 EXPECT_GE(update.Float(), 0.0f) << update.clock;

@@ -25,12 +25,22 @@ inline std::vector<float> Ramp(int32_t frames, float first = 1.0f) {
     return samples;
 }
 
-class PlayerTest : public ::testing::Test {
-protected:
-    explicit PlayerTest(int32_t blockSize = 64) : h(44100.0f, blockSize), m(h.Add("QV_Reelvox_KRV2")) {
+// A started player on a host of its own, linked to a sample server: for a
+// table of cases that each need a fresh one.
+struct Player {
+    explicit Player(int32_t blockSize = 64) : h(44100.0f, blockSize), m(h.Add("QV_Reelvox_KRV2")) {
         m.StartDsp();
         server.Connect(m, kLink);
     }
+
+    host::Host h;
+    host::ModuleInstance& m;
+    host::SampleServer server;
+};
+
+class PlayerTest : public ::testing::Test, protected Player {
+protected:
+    explicit PlayerTest(int32_t blockSize = 64) : Player(blockSize) {}
 
     // Loads slot 0 and switches the player on; points cover the whole sample.
     void Load(const std::vector<float>& samples, uint32_t modeBits = sample::kPlayModeEnd, float rateFactor = 1.0f) {
@@ -53,10 +63,6 @@ protected:
         h.Run(samples);
         return m.Output(kOut);
     }
-
-    host::Host h;
-    host::ModuleInstance& m;
-    host::SampleServer server;
 };
 
 }  // namespace reelvox_test

@@ -6,9 +6,12 @@
 namespace reelvox_test {
 namespace {
 
-// User mode, Loop/Rel, a note that starts in its loop 0..100 of a 200-element
-// ramp (an output value is the position it was read at).
-void UserLoopRelease(host::ModuleInstance& m) {
+// A 200-element ramp (an output value is the position it was read at) played
+// in User mode, Loop/Rel, by a note that starts in its loop 0..100.
+void UserLoopRelease(Player& p) {
+    p.server.LoadFloat(0, Ramp(200, 0.0f));
+    host::ModuleInstance& m = p.m;
+    m.SetInput(kActive, 1);
     m.SetInput(kParameters, 1);
     m.SetInput(kUserPlayMode, 4);
     m.SetInput(kUserLoopStart, 0.0f);
@@ -43,32 +46,46 @@ TEST(ReelvoxUserLoop, FractionLengthensEveryPass) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        host::Host host(44100.0f, 64);
-        host::ModuleInstance& player = host.Add("QV_Reelvox_KRV2");
-        host::SampleServer samples;
-        player.StartDsp();
-        samples.Connect(player, kLink);
-        samples.LoadFloat(0, Ramp(200, 0.0f));
-        player.SetInput(kActive, 1);
-        UserLoopRelease(player);
+        Player p;
+        UserLoopRelease(p);
         if (c.fraction.size() == 1) {
-            player.SetInput(kUserLoopFraction, c.fraction[0]);
+            p.m.SetInput(kUserLoopFraction, c.fraction[0]);
         } else {
-            player.SetSamplesAt(host.Clock(), kUserLoopFraction, c.fraction);
+            p.m.SetSamplesAt(p.h.Clock(), kUserLoopFraction, c.fraction);
         }
         if (c.highAccuracy) {
-            player.SetInput(kAccuracy, 1);
-            player.SetSamplesAt(host.Clock(), kRate, {0.125f});
+            p.m.SetInput(kAccuracy, 1);
+            p.m.SetSamplesAt(p.h.Clock(), kRate, {0.125f});
         } else {
-            player.SetInput(kRate, 0.125f);
+            p.m.SetInput(kRate, 0.125f);
         }
-        player.SetInput(kGate, 1.0f);
-        host.Run(500);
-        const std::vector<float> jumps = JumpsBack(player.Output(kOut), 1.25f);
+        p.m.SetInput(kGate, 1.0f);
+        p.h.Run(500);
+        const std::vector<float> jumps = JumpsBack(p.m.Output(kOut), 1.25f);
         ASSERT_GE(jumps.size(), 4u);
         EXPECT_NEAR(jumps[0], c.firstJump, 1e-3f);
         for (size_t i = 1; i < jumps.size(); ++i) EXPECT_NEAR(jumps[i], c.laterJumps, 1e-3f) << i;
     }
+}
+
+// A fraction set while User is in force and a note plays takes effect at the
+// next wrap, without "Play Paramaters" being chosen again.
+TEST(ReelvoxUserLoop, FractionChangedDuringANoteInUserMode) {
+    Player p;
+    UserLoopRelease(p);
+    p.m.SetInput(kRate, 0.125f);
+    p.m.SetInput(kGate, 1.0f);
+    p.h.Run(320);  // 80 samples a pass: three wraps at the plain loop length
+    const std::vector<float> before = JumpsBack(p.m.Output(kOut), 1.25f);
+    ASSERT_GE(before.size(), 3u);
+    for (float jump : before) EXPECT_NEAR(jump, 100.0f, 1e-3f);
+
+    p.m.ClearRecords();
+    p.m.SetInput(kUserLoopFraction, 0.0625f);
+    p.h.Run(400);
+    const std::vector<float> after = JumpsBack(p.m.Output(kOut), 1.25f);
+    ASSERT_GE(after.size(), 4u);
+    for (float jump : after) EXPECT_NEAR(jump, 100.625f, 1e-3f);
 }
 
 TEST(ReelvoxUserLoop, AlternateReflectsOnlyInUserMode) {
@@ -91,25 +108,21 @@ TEST(ReelvoxUserLoop, AlternateReflectsOnlyInUserMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        host::Host host(44100.0f, 64);
-        host::ModuleInstance& player = host.Add("QV_Reelvox_KRV2");
-        host::SampleServer samples;
-        player.StartDsp();
-        samples.Connect(player, kLink);
-        samples.LoadFloat(0, Ramp(40, 0.0f), {}, sample::kPlayModeLoopRelease);
-        samples.BeginLoad(0);
-        samples.SetPoints(0, 0, 40, 0, 10);
-        samples.FinishLoad(0);
-        player.SetInput(kActive, 1);
-        player.SetInput(kUserPlayMode, 4);
-        player.SetInput(kUserLoopStart, 0.0f);
-        player.SetInput(kUserLoopEnd, 2.5f);  // 25 %: element 10
-        if (c.modeFirst) player.SetInput(kUserLoopMode, c.userLoopMode);
-        if (c.userMode) player.SetInput(kParameters, 1);
-        if (!c.modeFirst) player.SetInput(kUserLoopMode, c.userLoopMode);
-        player.SetInput(kGate, 1.0f);
-        host.Run(24);
-        const std::vector<float>& out = player.Output(kOut);
+        Player p;
+        p.server.LoadFloat(0, Ramp(40, 0.0f), {}, sample::kPlayModeLoopRelease);
+        p.server.BeginLoad(0);
+        p.server.SetPoints(0, 0, 40, 0, 10);
+        p.server.FinishLoad(0);
+        p.m.SetInput(kActive, 1);
+        p.m.SetInput(kUserPlayMode, 4);
+        p.m.SetInput(kUserLoopStart, 0.0f);
+        p.m.SetInput(kUserLoopEnd, 2.5f);  // 25 %: element 10
+        if (c.modeFirst) p.m.SetInput(kUserLoopMode, c.userLoopMode);
+        if (c.userMode) p.m.SetInput(kParameters, 1);
+        if (!c.modeFirst) p.m.SetInput(kUserLoopMode, c.userLoopMode);
+        p.m.SetInput(kGate, 1.0f);
+        p.h.Run(24);
+        const std::vector<float>& out = p.m.Output(kOut);
         ASSERT_GE(out.size(), 24u);
         for (size_t t = 0; t < 24; ++t) EXPECT_EQ(out[t], c.expected[t]) << t;
     }
