@@ -1,5 +1,6 @@
 #include "pin_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -131,6 +132,10 @@ PinValue ValueFor(const host::PinInfo& pin, Random& random) {
     }
     case DT_CHOICE: {
         const std::vector<int32_t> items = ItemValues(pin.extraText);
+        // The first few items often: the slots a sample server has loaded,
+        // the ON of an OFF,ON switch, the first modes.
+        if (!items.empty() && random.Chance(30))
+            return Number(items[random.Below(static_cast<uint32_t>(std::min<size_t>(items.size(), 4)))]);
         if (!items.empty() && random.Chance(60)) return Number(random.Pick(items));
         static const std::vector<int32_t> kChoices = {-1, 0, 1, 127, 255, 256, 32767, -32768};
         return random.Chance(70) ? Number(random.Pick(kChoices)) : Number(random.Between(-5, 300));

@@ -186,6 +186,13 @@ int main(int argc, char** argv) {
         if (!pending.count(name)) settings.companions.push_back(name);
 
     if (options.module.empty()) {
+#if !defined(_WIN32)
+        // UBSan ends a process with its own exit, past the report of the
+        // actions; aborting instead lets the driver print them.
+        const char* ubsan = std::getenv("UBSAN_OPTIONS");
+        const std::string ubsanOptions = std::string(ubsan ? ubsan : "print_stacktrace=1") + ":abort_on_error=1";
+        setenv("UBSAN_OPTIONS", ubsanOptions.c_str(), 1);
+#endif
         // Each deliverable in a process of its own, sharing the time.
         int failed = 0;
         for (const std::string& module : all) {
