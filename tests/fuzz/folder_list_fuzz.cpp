@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::error_code ignored;
     fs::remove_all(Folder(), ignored);
-    fs::create_directories(Folder() + "/sub", ignored);
+    fs::create_directories(Folder() + "/top/sub", ignored);
     std::set<std::string> names;
     const int fileCount = in.Byte() % 24;
     for (int i = 0; i < fileCount; ++i) {
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
             name.find('\\') != std::string::npos || name.find('\0') != std::string::npos)
             continue;
-        const std::string path = Folder() + (inSubfolder ? "/sub/" : "/") + name;
+        const std::string path = Folder() + (inSubfolder ? "/top/sub/" : "/top/") + name;
         if (FILE* f = std::fopen(path.c_str(), "wb")) {
             std::fclose(f);
             names.insert(name);
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::GuiHost host(kPinCount);
     host.echo = echo;
     const std::string folderWindows = [&] {
-        std::string f = Folder();
+        std::string f = Folder() + "/top";
         for (char& c : f)
             if (c == '/') c = '\\';
         return f + "\\";
@@ -117,10 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (rawReply) continue;  // a folder of the reply's own
             // A file of that name in the listed folder (the default folder
             // followed by "Directory", which may step beside it).
-            std::string listed = current;
+            std::string listed = current.c_str();  // the module reads a pin's text up to its first NUL
             for (char& c : listed)
                 if (c == '\\') c = '/';
-            const fs::path folder = fs::path(Folder()) / fs::path(listed);
+            const fs::path folder = fs::weakly_canonical(fs::path(Folder()) / "top" / fs::path(listed), ignored);
+            // Folders above this target's own hold other processes' files,
+            // which come and go between the listing and this look.
+            const std::string within = folder.string();
+            if (within.compare(0, Folder().size(), Folder()) != 0) continue;
             bool known = false;
             for (const auto& entry : fs::directory_iterator(folder, ignored)) {
                 if (!entry.is_regular_file(ignored)) continue;

@@ -74,6 +74,7 @@ private:
     }
 
     void Deliver(int32_t opcode, int32_t index) {
+        if (!m_object) return;  // values stored before the object exists: a restored patch
         if (opcode == GUICMD_PIN_CHANGED) {
             FUZZ_CHECK(++m_notices <= kNoticeLimit, "pin reports do not settle (pin " + std::to_string(index) + ")");
         }

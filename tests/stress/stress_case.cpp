@@ -414,7 +414,7 @@ void Case::TwoThreads() {
         "own (the two sides' actions interleave in this list as they happened)");
     m_host->SetTwoThreads(true);
     m_twoThreads = true;
-    std::thread dsp([this, steps, &dspRandom] {
+    auto dspSide = [this, steps, &dspRandom] {
         ActionLog::OnSecondThread();
         t_random = &dspRandom;
         for (int32_t n = 0; n < steps; ++n) {
@@ -426,7 +426,13 @@ void Case::TwoThreads() {
                 RunSamples(static_cast<uint32_t>(Rand().Between(1, 2 * m_host->BlockSize() + 1)));
             }
         }
-    });
+        t_random = nullptr;
+    };
+    // --one-thread: the same actions, the DSP side's first, for telling a
+    // race from a fault of the actions themselves.
+    std::thread dsp;
+    if (m_settings.oneThread) dspSide();
+    else dsp = std::thread(dspSide);
     t_random = &guiRandom;
     for (int32_t n = 0; n < steps; ++n) {
         ActionScope scope;
@@ -435,7 +441,7 @@ void Case::TwoThreads() {
         else GuiAction(i);
     }
     t_random = nullptr;
-    dsp.join();
+    if (dsp.joinable()) dsp.join();
     m_twoThreads = false;
     m_host->SetTwoThreads(false);
     Log("one thread again: the GUI side's traffic delivered");

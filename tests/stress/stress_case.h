@@ -15,6 +15,7 @@ struct CaseSettings {
     std::vector<std::string> companions;  // deliverables that may join a case of another
     std::string filesFolder;           // Windows form, closing backslash: WAV files and a listing
     std::string wavePath;              // a valid WAV file in it
+    bool oneThread = false;            // two-thread stretches run their sides one after the other
 };
 
 // Runs the case; the number of findings (each reported as it is found).

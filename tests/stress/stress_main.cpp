@@ -7,12 +7,14 @@
 // that reproduce it.
 //
 //   stress [--seed N] [--seconds S | --cases N] [--actions N] [--cycles N]
-//          [--module NAME] [--case N] [--trace] [--limit-ms N]
+//          [--module NAME] [--case N] [--trace] [--limit-ms N] [--one-thread]
 //
 // --seconds spreads the time over the deliverables, each running cases until
 // its share is used; --cases runs a fixed number per deliverable (the
 // default, 20). --cycles is the number of create/destroy cycles per
-// deliverable (default 1000; 0 for none). Without --module every deliverable
+// deliverable (default 1000; 0 for none). --one-thread runs the stretches of
+// a case meant for two threads on one, the DSP side first (a race, or not).
+// Without --module every deliverable
 // runs in a process of its own, so a crash in one leaves the others to run.
 //
 // stress_pending.txt beside the driver names deliverables with a known fault
@@ -50,6 +52,7 @@ struct Options {
     std::string module;
     int64_t onlyCase = -1;
     bool trace = false;
+    bool oneThread = false;
     uint32_t limitMs = 2000;
 };
 
@@ -58,6 +61,7 @@ bool ParseOptions(int argc, char** argv, Options* options) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--trace") options->trace = true;
+        else if (arg == "--one-thread") options->oneThread = true;
         else if (arg == "--seed" && hasValue) options->seed = std::strtoull(argv[++i], nullptr, 10);
         else if (arg == "--seconds" && hasValue) options->seconds = std::strtod(argv[++i], nullptr);
         else if (arg == "--cases" && hasValue) options->cases = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
@@ -176,6 +180,7 @@ int main(int argc, char** argv) {
     stress::CaseSettings settings;
     settings.seed = options.seed;
     settings.actions = options.actions;
+    settings.oneThread = options.oneThread;
     const std::vector<std::string> all = Deliverables();
     if (all.empty()) {
         std::fprintf(stderr, "no deliverables.txt next to the driver\n");
