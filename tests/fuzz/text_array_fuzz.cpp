@@ -14,6 +14,7 @@
 #include "modules/text/slotrow/item_store.h"
 #include "modules/text/slotrow/slotrow_gui.h"
 #include "modules/text/slotrow/slotrow_pins.h"
+#include "platform/kernel/test_hooks_provider.h"
 
 using namespace slotrow;
 
@@ -38,17 +39,27 @@ void SetFloat(fuzz::GuiHost& host, int32_t pin, float value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 20000) return 0;
+    platform::testing::ClearWarningBoxes();  // recorded, not shown; one input's at a time
     fuzz::Input in(data, size);
     fuzz::GuiHost host(kPinCount);
     host.echo = static_cast<fuzz::Echo>(in.Byte() % 3);
     const bool restored = in.Byte() & 1;
+    // The write index as the module holds it: truncated at start, rounded
+    // half up on a change, always within 0 .. 499.
+    auto held = [](double value) {
+        if (!(value == value)) return 0;
+        return value <= 0.0 ? 0 : value >= 499.0 ? 499 : static_cast<int32_t>(value);
+    };
+    int32_t writeIndex = 0;
     if (restored) {
         // A saved patch: its stores, indices and mode as they were kept.
         const std::string stored = in.Text(1500);
         host.SetText(kPatchStore, stored);
         host.SetText(kGlobalStore, stored);
         SetFloat(host, kReadIndex, IndexValue(in));
-        SetFloat(host, kWriteIndex, IndexValue(in));
+        const float restoredWrite = IndexValue(in);
+        SetFloat(host, kWriteIndex, restoredWrite);
+        writeIndex = held(std::trunc(static_cast<double>(restoredWrite)));
         host.SetInt(kMode, static_cast<int32_t>(in.Byte() % 3));
     }
     GuiModule* module = new GuiModule(&fuzz::GuiHost::Callback, 0);
@@ -70,15 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 1: {
             const float index = IndexValue(in);
             SetFloat(host, kWriteIndex, index);
+            writeIndex = held(std::trunc(static_cast<double>(index) + 0.5));
             lastWrite = -1;
             break;
         }
         case 2: {
             host.SetInt(kWrite, 1);
             host.SetInt(kWrite, 0);  // a write is taken as the switch goes off
-            const float written = host.Float(kWriteIndex);
-            const double rounded = std::trunc(static_cast<double>(written) + 0.5);
-            lastWrite = std::isfinite(rounded) && rounded >= 0 && rounded <= 499 ? static_cast<int32_t>(rounded) : -1;
+            lastWrite = writeIndex;
             break;
         }
         case 3:
