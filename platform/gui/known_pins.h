@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "se_gui_base.h"
+#include "framework/se_gui_base.h"
 
 namespace platform {
 

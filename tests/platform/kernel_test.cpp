@@ -20,6 +20,7 @@
 
 #include "child_process.h"
 #include "support/foreign_shared_block.h"
+#include "support/process_id.h"
 #include "platform/kernel/folder_search.h"
 #include "platform/kernel/input_file.h"
 #if !defined(_WIN32)
@@ -36,13 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int ProcessId() {
-#if defined(_WIN32)
-    return static_cast<int>(GetCurrentProcessId());
-#else
-    return static_cast<int>(getpid());
-#endif
-}
+using test_support::ProcessId;
 
 // A folder of its own under the system's temporary folder, removed afterwards.
 class TempFolder {
