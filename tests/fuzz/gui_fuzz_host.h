@@ -18,7 +18,9 @@
 
 namespace fuzz {
 
-enum class Echo { Inside, Queued, Never };
+// Inside the write; late, each report queued and delivered after the host's
+// call returns (several of one pin may be pending); never.
+enum class Echo { Inside, Late, Never };
 
 class GuiHost {
 public:
@@ -83,7 +85,7 @@ private:
 
     void Written(int32_t pin) {
         if (echo == Echo::Inside) Deliver(GUICMD_PIN_CHANGED, pin);
-        else if (echo == Echo::Queued) m_queued.push_back(pin);
+        else if (echo == Echo::Late) m_queued.push_back(pin);
     }
 
     intptr_t Request(int32_t opcode, int32_t index, int32_t value, void* pointer, float number) {
