@@ -105,9 +105,30 @@ void DspDriver::SchedulePinStatus(uint32_t clock, int32_t slot, int32_t status, 
 }
 
 void DspDriver::ShareGuiPin(const PinInfo& pin) {
+    if (OwnerHost().TwoThreads() && !TakingGuiTraffic()) {
+        const int32_t index = pin.index;
+        FromGui([this, index] { ShareGuiPin(Pins().Info(index)); });
+        return;
+    }
     if (pin.slot < 0 || m_entry == nullptr || !m_started) return;
     const int32_t slot = pin.slot;
     SchedulePinStatus(OwnerHost().Clock(), slot, PS_ONE_CHANGE, [this, slot] { Pins().LoadVariable(Pins().OfSlot(slot)); });
+}
+
+void DspDriver::FromGui(std::function<void()> deliver) {
+    auto hold = OwnerHost().SidesLock();
+    m_fromGui.push_back(std::move(deliver));
+}
+
+void DspDriver::TakeGuiTraffic() {
+    std::vector<std::function<void()>> traffic;
+    {
+        auto hold = OwnerHost().SidesLock();
+        traffic.swap(m_fromGui);
+    }
+    TakingGuiTraffic() = true;
+    for (auto& deliver : traffic) deliver();
+    TakingGuiTraffic() = false;
 }
 
 // Where an input's new value must reach in the current buffer: the rest of the

@@ -76,6 +76,9 @@ public:
     // A GUI pin that the DSP side handles too is one value: the DSP object
     // gets what the host now holds, with a one-change status, at the current clock.
     void ShareGuiPin(const PinInfo& pin);
+    // With two threads: what the GUI side sends, carried out on the DSP
+    // thread at its next block.
+    void FromGui(std::function<void()> deliver);
 
 private:
     friend class Host;
@@ -88,6 +91,7 @@ private:
     };
 
     void Adopt(SEDspEntryBlock* entry);
+    void TakeGuiTraffic();
     void Schedule(uint32_t clock, SETimedEvent event, std::function<void()> before);
     void SchedulePinStatus(uint32_t clock, int32_t slot, int32_t status, std::function<void()> before);
     int64_t FillEnd(int64_t from) const;
@@ -115,6 +119,7 @@ private:
     int32_t m_blockLength = 0;  // samples of the block being run
     std::vector<Scheduled> m_events;
     uint64_t m_sequence = 0;
+    std::vector<std::function<void()>> m_fromGui;  // with two threads: for the DSP thread's next block
 };
 
 }  // namespace host

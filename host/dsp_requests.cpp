@@ -33,6 +33,7 @@ uint32_t DspDriver::StatusValueBits(int32_t slot) const {
 
 intptr_t DspDriver::OnRequest(int32_t opcode, int32_t index, int32_t value, void* pointer, float number) {
     Host& host = OwnerHost();
+    auto hold = host.SidesLock();
     Records().AddDspRequest(Request{opcode, index, value, reinterpret_cast<intptr_t>(pointer), number, host.Clock()});
     const bool validSlot =
         Pins().FindOfSlot(index) != nullptr && index < std::max(Pins().SlotCount(), Pins().DescribedSlots());

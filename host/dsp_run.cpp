@@ -59,7 +59,10 @@ void DspDriver::PrepareBlock(uint32_t blockStart, int32_t length) {
 }
 
 void DspDriver::Deliver(Scheduled& scheduled) {
-    if (scheduled.before) scheduled.before();
+    if (scheduled.before) {
+        auto hold = OwnerHost().SidesLock();  // it may read what the GUI side writes
+        scheduled.before();
+    }
     OwnerHost().SetClock(scheduled.clock);
     m_wakePending = true;
     SETimedEvent event = scheduled.event;

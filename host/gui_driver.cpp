@@ -162,9 +162,14 @@ void GuiDriver::DeliverQueuedEchoes() {
 void GuiDriver::Pump() {
     if (m_entry == nullptr) return;  // DSP messages wait for the GUI object
     DeliverQueuedEchoes();
-    while (!m_dspMessages.empty() && m_entry) {
-        const DspMessage message = m_dspMessages.front();
-        m_dspMessages.pop_front();
+    while (m_entry) {
+        DspMessage message;
+        {
+            auto hold = OwnerHost().SidesLock();
+            if (m_dspMessages.empty()) break;
+            message = m_dspMessages.front();
+            m_dspMessages.pop_front();
+        }
         Command(GUICMD_DSP_MESSAGE, message.index, message.value, message.pointer, 0.0f);
     }
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "full_path.h"
 #include "host.h"
@@ -15,6 +16,7 @@ using namespace internal;
 
 intptr_t GuiDriver::OnRequest(int32_t opcode, int32_t index, int32_t value, void* pointer, float number) {
     Host& host = OwnerHost();
+    auto hold = host.SidesLock();
     Records().AddGuiRequest(Request{opcode, index, value, reinterpret_cast<intptr_t>(pointer), number, host.Clock()});
     const bool validPin = Pins().HasIndex(index);
     switch (opcode) {
@@ -24,6 +26,18 @@ intptr_t GuiDriver::OnRequest(int32_t opcode, int32_t index, int32_t value, void
     case GUIREQ_SEND_TO_DSP: {
         // A payload with a byte count in index may be the sender's temporary:
         // the host carries a copy of those bytes, as it would to another thread.
+        if (host.TwoThreads()) {
+            // Delivered on the DSP thread: each message keeps its own copy.
+            auto copy = std::make_shared<std::vector<char>>();
+            if (pointer != nullptr && index > 0)
+                copy->assign(static_cast<const char*>(pointer), static_cast<const char*>(pointer) + index);
+            void* const original = pointer;
+            const bool copied = pointer != nullptr && index > 0;
+            Dsp().FromGui([this, index, value, copy, original, copied] {
+                Dsp().Command(DSPCMD_GUI_MESSAGE, index, value, copied ? copy->data() : original, 0.0f);
+            });
+            return 0;
+        }
         void* payload = pointer;
         if (pointer != nullptr && index > 0) {
             m_messagePayload.assign(static_cast<const char*>(pointer), static_cast<const char*>(pointer) + index);

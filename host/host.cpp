@@ -43,13 +43,15 @@ ModuleInstance& Host::AddPath(const std::string& path, int32_t hostReserved) {
 
 void Host::Run(uint32_t samples) {
     if (samples == 0) {
+        for (auto& module : m_modules) module->Dsp().TakeGuiTraffic();
         for (auto& module : m_modules)
             if (module->Dsp().Entry() && module->Dsp().Started()) module->Dsp().DeliverDue(m_clock, true);
-        PumpGui();
+        if (!m_twoThreads) PumpGui();
         return;
     }
     while (samples > 0) {
         const int32_t length = static_cast<int32_t>(std::min<uint32_t>(samples, static_cast<uint32_t>(m_blockSize)));
+        for (auto& module : m_modules) module->Dsp().TakeGuiTraffic();
         const uint32_t blockStart = m_clock;
         for (auto& module : m_modules)
             if (module->Dsp().Entry() && module->Dsp().Started()) module->Dsp().PrepareBlock(blockStart, length);
@@ -58,7 +60,11 @@ void Host::Run(uint32_t samples) {
         m_clock = blockStart + static_cast<uint32_t>(length);
         samples -= static_cast<uint32_t>(length);
     }
-    PumpGui();
+    if (!m_twoThreads) PumpGui();
+}
+
+std::unique_lock<std::recursive_mutex> Host::SidesLock() {
+    return m_twoThreads ? std::unique_lock<std::recursive_mutex>(m_sidesLock) : std::unique_lock<std::recursive_mutex>();
 }
 
 void Host::PumpGui() {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,13 @@ public:
     int32_t BlockSize() const { return m_blockSize; }
     void SetSampleRate(float sampleRate);  // sent to every started object
     void SetBlockSize(int32_t blockSize);  // sent to every started object
+    // The DSP and GUI sides on two threads, as a host runs them: Run leaves
+    // the GUI traffic to the GUI thread's PumpGui; what a GUI object sends the
+    // DSP side (messages, values of pins both sides handle) waits for the DSP
+    // thread's next block; the host's records between the sides are locked.
+    // Objects are created and deleted only while one thread runs.
+    void SetTwoThreads(bool on) { m_twoThreads = on; }
+    bool TwoThreads() const { return m_twoThreads; }
     const std::vector<std::unique_ptr<ModuleInstance>>& Modules() const { return m_modules; }
 
     // Host-named memory blocks (DSPREQ_SHARED_BLOCK), by name: the same block
@@ -65,6 +73,9 @@ public:
 private:
     friend class DspDriver;
     friend class GuiDriver;
+    friend class Recorder;
+    // Held only with two threads: what both sides' requests touch.
+    std::unique_lock<std::recursive_mutex> SidesLock();
     std::vector<uint32_t>& SharedBlock(const std::string& name, int32_t words, bool* created);
     float m_sampleRate;
     int32_t m_blockSize;
@@ -76,6 +87,8 @@ private:
     const GuiDriver* m_captureHolder = nullptr;  // the GUI side that holds the mouse
     std::string m_defaultFolder;
     bool m_defaultFolderSet = false;
+    bool m_twoThreads = false;
+    std::recursive_mutex m_sidesLock;
 };
 
 // Words a host-named block holds at least, so that it never moves.

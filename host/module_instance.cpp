@@ -11,7 +11,7 @@ namespace host {
 using namespace internal;
 
 ModuleInstance::ModuleInstance(Host& host, PluginLibrary& library, int32_t hostReserved, int32_t serial)
-    : m_host(&host), m_library(&library), m_hostReserved(hostReserved), m_serial(serial), m_dsp(*this), m_gui(*this) {
+    : m_host(&host), m_library(&library), m_hostReserved(hostReserved), m_serial(serial), m_records(host), m_dsp(*this), m_gui(*this) {
     std::memset(&m_descriptor, 0, sizeof m_descriptor);
     library.GetModuleProperties(0, &m_descriptor);
     m_dsp.Adopt(static_cast<SEDspEntryBlock*>(MakeObject(MODULE_TYPE_DSP)));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host.h"
 #include "host_internal.h"
 
 namespace host {
@@ -34,6 +35,7 @@ void Recorder::AddOutput(int32_t slot, const float* samples, int32_t count) {
 }
 
 void Recorder::Clear() {
+    auto hold = m_host.SidesLock();
     m_statuses.clear();
     m_dspRequests.clear();
     m_queuedEvents.clear();

@@ -34,8 +34,11 @@ struct StatusReport {
     int32_t Int() const;   // int32, or the sign-extended int16 of a choice
 };
 
+class Host;
+
 class Recorder {
 public:
+    explicit Recorder(Host& host) : m_host(host) {}
     const std::vector<StatusReport>& Statuses() const { return m_statuses; }
     std::vector<StatusReport> StatusesOf(int32_t slot) const;
     const std::vector<Request>& DspRequests() const { return m_dspRequests; }
@@ -59,6 +62,7 @@ public:
     void SetOutputText(int32_t slot, const std::string& text) { m_outputTexts[slot] = text; }
 
 private:
+    Host& m_host;  // its lock, with two threads
     std::vector<StatusReport> m_statuses;
     std::vector<Request> m_dspRequests;
     std::vector<Request> m_guiRequests;
