@@ -20,15 +20,15 @@
 #endif
 
 #include "draw_target.h"
-#include "gui/strata/morph_test_support.h"
+#include "morph_test_support.h"
 #include "host.h"
-#include "modules/gui/lattix/lattix_pins.h"
-#include "modules/gui/strata/morph_pins.h"
-#include "modules/gui/tessera/tessera_pins.h"
-#include "modules/text/beaconrow/beaconrow_pins.h"
-#include "modules/text/folderscan/folderscan_pins.h"
-#include "modules/text/slotrow/slotrow_pins.h"
-#include "modules/waveform/lumetrace/pins.h"
+#include "lattix_pins.h"
+#include "morph_pins.h"
+#include "tessera_pins.h"
+#include "beaconrow_pins.h"
+#include "folderscan_pins.h"
+#include "slotrow_pins.h"
+#include "pins.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "float_to_int.h"
-#include "platform/gui/known_pins.h"
+#include "gui/known_pins.h"
 #include "se_plugin.h"
 
 namespace type_hub {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "morph_pins.h"
-#include "platform/gui/fx_mode.h"
+#include "gui/fx_mode.h"
 #include "se_item_list.h"
 #include "se_plugin.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/gui/known_pins.h"
+#include "gui/known_pins.h"
 #include "se_gui_base.h"
 #include "strandjoin_pins.h"
 

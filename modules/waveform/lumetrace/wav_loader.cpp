@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "float_to_int.h"
-#include "platform/kernel/input_file.h"
-#include "platform/kernel/shared_heap.h"
+#include "kernel/input_file.h"
+#include "kernel/shared_heap.h"
 #include "sample_converters.h"
 
 namespace lumetrace {

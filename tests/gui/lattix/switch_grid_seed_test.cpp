@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host.h"
-#include "platform/kernel/test_hooks_provider.h"
+#include "kernel/test_hooks_provider.h"
 
 namespace {
 

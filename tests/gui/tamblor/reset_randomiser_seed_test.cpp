@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host.h"
-#include "platform/kernel/test_hooks_provider.h"
+#include "kernel/test_hooks_provider.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "host.h"
-#include "platform/kernel/test_hooks_provider.h"
-#include "support/pin_rows.h"
+#include "kernel/test_hooks_provider.h"
+#include "pin_rows.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #endif
 
 #include "host.h"
-#include "platform/kernel/shared_memory.h"
-#include "support/foreign_shared_block.h"
+#include "kernel/shared_memory.h"
+#include "foreign_shared_block.h"
 
 namespace {
 

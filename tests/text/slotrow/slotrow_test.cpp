@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host.h"
-#include "platform/kernel/test_hooks_provider.h"
+#include "kernel/test_hooks_provider.h"
 
 namespace {
 
