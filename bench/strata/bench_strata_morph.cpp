@@ -29,9 +29,9 @@ int main() {
     m.SetGuiText(1, PresetText(levels), false);
     m.StartDsp();
     h.Run(kBlock);
-    m.SetInput(kMorphMode, 2);
-    m.SetInput(kMorphTime, 1e6);  // a ramp far longer than the benchmark
-    m.SetInput(kUserPreset, 1);
+    m.SetInput(kPins.morphMode, 2);
+    m.SetInput(kPins.morphTime, 1e6);  // a ramp far longer than the benchmark
+    m.SetInput(kPins.userPreset, 1);
     h.Run(kBlock);
 
     SEDspEntryBlock* dsp = m.Dsp();

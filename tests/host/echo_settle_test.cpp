@@ -13,12 +13,6 @@
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "draw_target.h"
 #include "morph_test_support.h"
 #include "host.h"
@@ -29,18 +23,15 @@
 #include "folderscan_pins.h"
 #include "slotrow_pins.h"
 #include "pins.h"
+#include "kernel/test_hooks_provider.h"
+#include "process_id.h"
+#include "folder_list_items.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-int ProcessId() {
-#if defined(_WIN32)
-    return static_cast<int>(GetCurrentProcessId());
-#else
-    return static_cast<int>(getpid());
-#endif
-}
+using test_support::ProcessId;
 
 // A folder of files for the folder list, as the host's default folder.
 class Files {
@@ -71,6 +62,7 @@ struct Rig {
     host::Host& h;
     host::ModuleInstance& m;
     const Files& files;
+    host::ModuleInstance* other = nullptr;  // a second instance, for a case that needs one
     void Paint() {
         host::DrawTarget target(m.DrawArea().width, m.DrawArea().height);
         m.Draw(target.Dc());
@@ -122,6 +114,13 @@ std::string Differences(const std::vector<PinSnapshot>& got, const std::vector<P
         if (got[i].list != want[i].list) text += " (item lists differ)";
     }
     return text;
+}
+
+int32_t PinLabelled(const host::ModuleInstance& m, const std::string& label) {
+    for (const host::PinInfo& pin : m.Pins())
+        if (pin.label == label) return pin.index;
+    ADD_FAILURE() << "no pin " << label;
+    return 0;
 }
 
 int32_t Writes(const host::ModuleInstance& m) {
@@ -193,16 +192,13 @@ std::vector<std::string> Numbers(int count) {
     return numbers;
 }
 
-std::vector<std::string> Items(const std::string& listText) {
-    std::vector<std::string> items;
-    size_t start = 0;
-    for (size_t comma; (comma = listText.find(',', start)) != std::string::npos; start = comma + 1)
-        items.push_back(listText.substr(start, comma - start));
-    return items;
-}
-
 constexpr int32_t kJoined = 0, kSeparator = 1, kFirstPiece = 2;
 const strata::MorphPins kMorph8(8);
+const strata::MorphPins kMorph1(1);
+// QV_Nexuport_Ext: float in, out, out2, then int and bool likewise, then "Direction".
+constexpr int32_t kHubExtFloatIn = 0, kHubExtFloatOut = 1, kHubExtIntIn = 3, kHubExtIntOut2 = 5, kHubExtBoolIn = 6,
+                  kHubExtBoolOut = 7, kHubExtDirection = 9;
+constexpr int32_t kTamblorResetValue = 3, kTamblorMouseDown = 5, kTamblorAnimation = 6;
 constexpr int32_t kHubFloatIn = 0, kHubFloatOut = 1, kHubIntIn = 2, kHubIntOut = 3, kHubBoolIn = 4,
                   kHubBoolOut = 5, kHubDirection = 6;
 const std::string kTableName = "echo_settle_" + std::to_string(ProcessId());
@@ -215,6 +211,23 @@ std::vector<Case> Cases() {
                          for (int32_t pin : {kHubFloatIn, kHubFloatOut}) EXPECT_EQ(r.m.GuiFloat(pin), -1.5f);
                          for (int32_t pin : {kHubIntIn, kHubIntOut}) EXPECT_EQ(r.m.GuiInt(pin), -1);
                          for (int32_t pin : {kHubBoolIn, kHubBoolOut}) EXPECT_EQ(r.m.GuiInt(pin), 1);
+                     }});
+    // Two outputs per type, some of them wired: the wired ones follow, the others are never written.
+    cases.push_back({"type hub, two outputs", "QV_Nexuport_Ext",
+                     [](Rig& r) {
+                         for (int32_t pin : {kHubExtFloatOut + 1, kHubExtIntIn + 1, kHubExtBoolOut + 1})
+                             r.m.SetGuiConnected(pin, false);
+                         r.m.StartDsp();
+                         r.m.StartGui(false);
+                     },
+                     {Int(kHubExtDirection, 3), Float(kHubExtFloatIn, 2.5f), Int(kHubExtIntOut2, 7),
+                      Int(kHubExtDirection, 5), Float(kHubExtFloatOut, -1.5f), Int(kHubExtIntIn, -3)},
+                     [](Rig& r) {
+                         for (int32_t pin : {kHubExtFloatIn, kHubExtFloatOut}) EXPECT_EQ(r.m.GuiFloat(pin), -3.0f);
+                         for (int32_t pin : {kHubExtIntIn, kHubExtIntOut2}) EXPECT_EQ(r.m.GuiInt(pin), -3);
+                         for (int32_t pin : {kHubExtBoolIn, kHubExtBoolOut}) EXPECT_EQ(r.m.GuiInt(pin), 1);
+                         for (int32_t pin : {kHubExtFloatOut + 1, kHubExtIntIn + 1, kHubExtBoolOut + 1})
+                             EXPECT_EQ(r.m.GuiInt(pin), 0) << "unwired, never written";
                      }});
     // Two joins of the same joined text pending; the second piece holds the separator.
     cases.push_back({"join/split: pieces", "xq_Strandjoin16", Fresh(),
@@ -255,9 +268,11 @@ std::vector<Case> Cases() {
                      {Int(kMorph8.editPreset, 2), Float(kMorph8.firstLevel + 3, 2.5f),
                       Float(kMorph8.firstLevel + 5, -1.0f), Int(kMorph8.editPreset, 1),
                       Float(kMorph8.firstLevel, 5.0f), Int(kMorph8.editPreset, 2),
-                      // A drag of level 1 by 0.00003 with Control held.
+                      // A drag of level 1 by 0.00003 with Control held, in two steps:
+                      // a report between them must not end the drag.
                       [](Rig& r) {
                           r.m.PointerDown(5, 50);
+                          r.m.PointerMove(5, 49, KEY_CONTROL_FLAG);
                           r.m.PointerMove(5, 47, KEY_CONTROL_FLAG);
                           r.m.PointerUp(5, 47);
                       },
@@ -273,6 +288,27 @@ std::vector<Case> Cases() {
                          EXPECT_EQ(stored[3], 0.25f);
                          EXPECT_EQ(stored[5], -0.1f);
                      }});
+    // The one-preset build: no selection pins, and a preset message changes nothing shown.
+    // Level 2 is dragged to -1.99999, which is not the level its pin's volts give back.
+    cases.push_back({"morph bank, one preset", "QV_GUI_Ext_Strata_16_Morph", Fresh(),
+                     {Float(kMorph1.firstLevel + 2, 2.5f), Float(kMorph1.firstLevel + 1, -20.0f),
+                      [](Rig& r) {
+                          r.m.PointerDown(5, 50);
+                          r.m.PointerMove(5, 49, KEY_CONTROL_FLAG);
+                          r.m.PointerMove(5, 48, KEY_CONTROL_FLAG);
+                          r.m.PointerUp(5, 48);
+                          r.m.PointerDown(15, 50);
+                          r.m.PointerMove(15, 49, KEY_CONTROL_FLAG);
+                          r.m.PointerUp(15, 49);
+                      },
+                      [](Rig& r) { r.m.GuiCommand(GUICMD_DSP_MESSAGE, 0, 0); }, Int(kMorph1.displayStart, 12)},
+                     [](Rig& r) {
+                         const morph_test::Levels stored = morph_test::LevelsOf(r.m.GuiText(0));
+                         EXPECT_NEAR(stored[0], 0.00002f, 1e-10f);
+                         EXPECT_NEAR(stored[1], -1.99999f, 1e-6f);
+                         EXPECT_EQ(stored[2], 0.25f);
+                         EXPECT_EQ(r.m.GuiInt(kMorph1.displayStart), 0);
+                     }});
     // Slots 0-2: random, reset, memorise; pins 3 "Reset Value", 6 "Animation".
     cases.push_back({"randomiser", "QV_GUI_Tamblor", Fresh(),
                      {Float(6, 0.25f), [](Rig& r) { r.Trigger(2); }, Float(6, 0.75f), [](Rig& r) { r.Trigger(1); }},
@@ -280,12 +316,19 @@ std::vector<Case> Cases() {
                          EXPECT_EQ(r.m.GuiFloat(3), 0.25f);
                          EXPECT_EQ(r.m.GuiFloat(6), 0.25f);
                      }});
+    // Two presses of "Mouse Down" at one tick: a double-click sets "Animation" to "Reset Value".
+    cases.push_back({"randomiser: double-click", "QV_GUI_Tamblor", Fresh(),
+                     {Float(kTamblorResetValue, 0.5f), Float(kTamblorAnimation, 0.125f),
+                      [](Rig&) { platform::testing::SetTickCount(100000); }, Int(kTamblorMouseDown, 1),
+                      Int(kTamblorMouseDown, 0), Int(kTamblorMouseDown, 1),
+                      [](Rig&) { platform::testing::ReleaseTickCount(); }},
+                     [](Rig& r) { EXPECT_EQ(r.m.GuiFloat(kTamblorAnimation), 0.5f); }});
     cases.push_back({"folder list", "ZT_Folderscan1", Fresh(),
                      {Int(folderscan::kIndex, 2), Int(folderscan::kSelection, 1), Text(folderscan::kDirectory, "sub"),
                       Text(folderscan::kDirectory, "sub"), Text(folderscan::kFileExtension, "*"),
                       Int(folderscan::kIndex, 0), Int(folderscan::kSelection, -1), Int(folderscan::kSelection, 2)},
                      [](Rig& r) {
-                         const std::vector<std::string> items = Items(r.m.ChoiceList(folderscan::kSelection));
+                         const std::vector<std::string> items = folderscan_test::Items(r.m.ChoiceList(folderscan::kSelection));
                          ASSERT_EQ(items.size(), 3u);
                          EXPECT_EQ(r.m.GuiInt(folderscan::kSelection), 2);
                          EXPECT_EQ(r.m.GuiInt(folderscan::kIndex), 2);
@@ -300,6 +343,11 @@ std::vector<Case> Cases() {
                          EXPECT_EQ(r.m.GuiText(slotrow::kOutputOut), "B");
                          EXPECT_EQ(r.m.GuiText(slotrow::kOutputIn), "B");
                      }});
+    // "x" at index 3 is stored as ",,,,,,x,,;", which parses to other items.
+    cases.push_back({"text array: empty items", "ZT_Slotrow-Text", Fresh(),
+                     {Int(slotrow::kMode, 1), Text(slotrow::kTextToWrite, "x"), Float(slotrow::kWriteIndex, 3.0f),
+                      Int(slotrow::kWrite, 1), Int(slotrow::kWrite, 0), Float(slotrow::kReadIndex, 3.0f)},
+                     [](Rig& r) { EXPECT_EQ(r.m.GuiText(slotrow::kOutputOut), "x"); }});
     cases.push_back({"float table", "ZT_Beaconrow_B",
                      [](Rig& r) {
                          r.m.SetGuiText(beaconrow::kSharedMemoryId, kTableName, false);
@@ -315,6 +363,28 @@ std::vector<Case> Cases() {
                      [](Rig& r) {
                          EXPECT_EQ(r.m.GuiFloat(beaconrow::kIndex), 3.0f);
                          EXPECT_EQ(r.m.GuiFloat(beaconrow::kValue), 0.5f);
+                     }});
+    // Another instance of the table moves the row and sets the value while
+    // reports of this one's idle writes are still pending.
+    cases.push_back({"float table, another writer", "ZT_Beaconrow_B",
+                     [](Rig& r) {
+                         for (host::ModuleInstance* m : {&r.m, r.other = &r.h.Add("ZT_Beaconrow_B")}) {
+                             m->SetGuiText(beaconrow::kSharedMemoryId, kTableName + "_other", false);
+                             m->SetGuiInt(beaconrow::kControl, 1, false);
+                             m->StartDsp();
+                             m->StartGui(true);
+                         }
+                     },
+                     {Float(beaconrow::kValue, 0.5f), [](Rig& r) { r.m.RunIdleTicks(1); },
+                      [](Rig& r) {
+                          r.other->SetGuiFloat(beaconrow::kIndex, 5.0f);
+                          r.other->SetGuiFloat(beaconrow::kValue, -2.0f);
+                          r.m.PumpGui();
+                          r.m.RunIdleTicks(1);
+                      }},
+                     [](Rig& r) {
+                         EXPECT_EQ(r.m.GuiFloat(beaconrow::kIndex), 5.0f);
+                         EXPECT_EQ(r.m.GuiFloat(beaconrow::kValue), -2.0f);
                      }});
     // Slot 1 "Volts", pin 2 the shown value; the first run after the start shows nothing.
     cases.push_back({"value converter to GUI", "QV_Ovrin_Float",
@@ -342,6 +412,11 @@ std::vector<Case> Cases() {
                          r.h.Run(64);
                      }},
                      [](Rig& r) { EXPECT_EQ(r.m.GuiInt(1), 3); }});
+    // The record's address comes from the DSP object; a fixed one here, so that every run shows the same.
+    cases.push_back({"envelope generator", "QV_Contoura_16", [](Rig& r) { r.m.StartGui(false); },
+                     {[](Rig& r) { r.m.GuiCommand(GUICMD_DSP_MESSAGE, 0, 0x1000); },
+                      [](Rig& r) { r.m.GuiCommand(GUICMD_DSP_MESSAGE, 0, 0x1000); }},
+                     [](Rig& r) { EXPECT_EQ(r.m.GuiInt(PinLabelled(r.m, "QV_Envelope Info>")), 0x1002); }});
     cases.push_back({"coloured box", "QV_Tessera", Fresh(),
                      {Int(tessera::kBrightness, 50), Int(tessera::kText1Red, 10), Int(tessera::kShape, tessera::kEllipse),
                       [](Rig& r) { r.Paint(); }},

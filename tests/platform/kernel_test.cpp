@@ -20,6 +20,7 @@
 
 #include "child_process.h"
 #include "foreign_shared_block.h"
+#include "process_id.h"
 #include "kernel/folder_search.h"
 #include "kernel/input_file.h"
 #if !defined(_WIN32)
@@ -36,13 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int ProcessId() {
-#if defined(_WIN32)
-    return static_cast<int>(GetCurrentProcessId());
-#else
-    return static_cast<int>(getpid());
-#endif
-}
+using test_support::ProcessId;
 
 // A folder of its own under the system's temporary folder, removed afterwards.
 class TempFolder {

@@ -67,10 +67,8 @@ void GuiModule::LoadDataStore() {
 }
 
 void GuiModule::StoreDataStore() {
-    const auto text = m_switchStore.Text();
-    m_known.KnowText(kDataStorePin, text.data());
     platform::OwnWrites::Scope writing(m_ignorePinChanges);
-    PinRef(kDataStorePin)->WriteText(text.data());
+    m_known.WriteText(*this, kDataStorePin, m_switchStore.Text().data());
 }
 
 void GuiModule::WriteLevelPins() {

@@ -119,8 +119,8 @@ public:
         // A notice for a pin that still holds what the hub last wrote there is
         // the host reporting that write back after the guard was cleared.
         const int32_t bits = PinRef(pin)->ReadInt();
-        if (m_ownWrites.HoldsBits(pin, bits)) return;
-        m_ownWrites.Forget(pin);
+        if (m_known.HoldsBits(pin, bits)) return;
+        m_known.Forget(pin);
         if (m_outConnected[0] == -1) AskConnections();
         if (pin == L::kDirectionPin) {
             m_direction = bits;
@@ -151,7 +151,7 @@ private:
     }
 
     void ForgetOwnWrites() {
-        for (int32_t pin = 0; pin < L::kPinCount; ++pin) m_ownWrites.Forget(pin);
+        for (int32_t pin = 0; pin < L::kPinCount; ++pin) m_known.Forget(pin);
     }
 
     void AskConnections() {
@@ -199,9 +199,9 @@ private:
 
     void Write(int32_t pin) {
         switch (L::KindOf(pin)) {
-        case kFloat: m_ownWrites.WriteFloat(*this, pin, m_floatValue); break;
-        case kInt: m_ownWrites.WriteInt(*this, pin, m_intValue); break;
-        default: m_ownWrites.WriteInt(*this, pin, m_boolValue); break;
+        case kFloat: m_known.WriteFloat(*this, pin, m_floatValue); break;
+        case kInt: m_known.WriteInt(*this, pin, m_intValue); break;
+        default: m_known.WriteInt(*this, pin, m_boolValue); break;
         }
     }
 
@@ -240,7 +240,7 @@ private:
     uint8_t m_boolValue = 0;
     int32_t m_outConnected[L::kOutputPins];
     int32_t m_direction = 0;
-    platform::KnownPins m_ownWrites{L::kPinCount};
+    platform::KnownPins m_known{L::kPinCount};  // each pin as the hub last wrote it
 };
 
 // Texts shared by both builds; the build gives its name and identifier.

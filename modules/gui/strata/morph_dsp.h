@@ -8,30 +8,31 @@
 #include <cstring>
 
 #include "float_to_int.h"
-#include "morph_descriptor.h"
 #include "morph_pins.h"
 #include "morph_preset_text.h"
+#include "gui/fx_mode.h"
+#include "se_item_list.h"
 #include "se_plugin.h"
+#include "se_sleep_countdown.h"
 
 namespace strata {
 
+constexpr char kOffItem[] = "OFF=-1";
+
 template <int32_t Presets>
-class MorphModule : public SEModule_base {
+class MorphModule : public SEModule<MorphModule<Presets>> {
     static constexpr MorphPins kPins{Presets};
+    static constexpr bool kChoosesPresets = Presets > 1;
 
 public:
-    MorphModule(SEHostCallback callback, int32_t hostReserved) : SEModule_base(callback, hostReserved) {}
-
-    bool DescribePin(int32_t index, SEPinProperties* properties) override {
-        return DescribeMorphPin<Presets>(index, properties, [this](int32_t pin) { return VariableOf(pin); });
-    }
+    MorphModule(SEHostCallback callback, int32_t hostReserved) : SEModule<MorphModule>(callback, hostReserved) {}
 
     void OnStart() override {
         SEModule_base::OnStart();
-        m_blockSize = CurrentBlockSize();
-        m_msFactor = static_cast<float>(static_cast<double>(CurrentSampleRate()) * 0.01);
+        m_sleepCountdown.SetRestartValue(this->CurrentBlockSize());
+        m_msFactor = static_cast<float>(static_cast<double>(this->CurrentSampleRate()) * 0.01);
         for (int32_t i = 0; i < kLevels; ++i) {
-            m_outputPins[i] = PinAt(kPins.firstOutput + i);
+            m_outputPins[i] = this->PinAt(MorphModule::SlotOf(kPins.firstOutput + i));
             m_currentLevel[i] = 0.0f;
             m_levelStep[i] = 0.0f;
         }
@@ -39,17 +40,17 @@ public:
     }
 
     void OnPinStatus(SEPin* pin) override {
-        const int32_t slot = pin->Index();  // equals the pin index for every DSP-side pin
+        const int32_t slot = pin->Index();  // equals the pin index for every DSP-side pin (asserted below)
         if (kPins.IsPresetText(slot)) {
             if (slot - kPins.firstPresetText == m_currentPreset) StartPresetChange();
         } else if (slot == kPins.userPreset) {
             const int32_t preset = m_userPreset;
             if (preset < 0 || preset >= Presets) return;
             m_currentPreset = preset;
-            if (m_presetChangesGui != 0) SendToGui(preset, 0, nullptr);
+            if (m_presetChangesGui != 0) this->SendToGui(preset, 0, nullptr);
             StartPresetChange();
         } else if (slot == kPins.highlightLevel) {
-            SendToGui(HighlightMessage(m_highlightLevel), 0, nullptr);
+            this->SendToGui(HighlightMessage(m_highlightLevel), 0, nullptr);
         }
     }
 
@@ -75,7 +76,7 @@ public:
                 samples = 0.0f;
                 std::memcpy(m_currentLevel, m_targetLevel, sizeof m_currentLevel);
             }
-            const uint32_t clock = SampleClock();
+            const uint32_t clock = this->SampleClock();
             for (int32_t i = 0; i < kLevels; ++i) {
                 if (m_levelStep[i] == 0.0f) continue;
                 m_currentLevel[i] += samples * m_levelStep[i];
@@ -94,7 +95,7 @@ public:
                 ramped = m_morphRemaining < sampleFrames ? m_morphRemaining : sampleFrames;
                 Ramp(bufferOffset, ramped);
                 m_morphRemaining -= ramped;
-                if (m_morphRemaining == 0) FinishRamp(SampleClock() + static_cast<uint32_t>(ramped));
+                if (m_morphRemaining == 0) FinishRamp(this->SampleClock() + static_cast<uint32_t>(ramped));
             }
             for (int32_t i = 0; i < kLevels; ++i) {
                 if (m_levelStep[i] != 0.0f) Fill(i, bufferOffset + ramped, sampleFrames - ramped, m_currentLevel[i]);
@@ -115,21 +116,9 @@ public:
     }
 
 private:
-    void* VariableOf(int32_t pin) {
-        if (kPins.IsPresetText(pin)) return &m_presetText[pin - kPins.firstPresetText];
-        if (kPins.IsOutput(pin)) return &m_outputs[pin - kPins.firstOutput];
-        if (pin == kPins.morphTime) return &m_morphTime;
-        if (pin == kPins.morphMode) return &m_morphMode;
-        if (pin == kPins.userPreset) return &m_userPreset;
-        if (pin == kPins.presetChangesGui) return &m_presetChangesGui;
-        if (pin == kPins.highlightLevel) return &m_highlightLevel;
-        return nullptr;
-    }
-
     void SendOutputStatus(int32_t level, uint32_t clock, int32_t status) {
         if (m_outputPins[level]) m_outputPins[level]->SendStatus(clock, status);
     }
-
 
     void Fill(int32_t level, int32_t bufferOffset, int32_t sampleFrames, float value) {
         if (m_outputs[level] == nullptr) return;
@@ -140,9 +129,8 @@ private:
     // Counts the samples after a change; true (and a sleep request) once a
     // block's worth has gone out.
     bool CountDownToSleep(int32_t sampleFrames) {
-        m_sleepCountdown = m_sleepCountdown > sampleFrames ? m_sleepCountdown - sampleFrames : 0;
-        if (m_sleepCountdown > 0) return false;
-        HostRequest(DSPREQ_SLEEP, 0, 0, nullptr, 0.0f);
+        if (!m_sleepCountdown.Tick(sampleFrames)) return false;
+        this->SleepProcess();
         return true;
     }
 
@@ -175,7 +163,7 @@ private:
     // does too, except on a level whose target stays: that keeps its value
     // from before, so the new jump writes the target over a whole block again.
     void StartFromJump(const float (&jumpTarget)[kLevels]) {
-        const bool jumping = IsProcessFunction(&MorphModule::ProcessJump);
+        const bool jumping = this->IsProcessFunction(&MorphModule::ProcessJump);
         for (int32_t i = 0; i < kLevels; ++i) {
             if (!jumping || !SameBits(m_targetLevel[i], jumpTarget[i])) m_currentLevel[i] = jumpTarget[i];
         }
@@ -185,32 +173,32 @@ private:
         // A jump not yet settled has put its targets on the outputs once it
         // has run; before that (two changes at one clock) they hold the old values.
         const bool overridesJump =
-            m_morphActive != 0 && m_jumpOnOutputs && IsProcessFunction(&MorphModule::ProcessJump);
+            m_morphActive != 0 && m_jumpOnOutputs && this->IsProcessFunction(&MorphModule::ProcessJump);
         m_jumpOnOutputs = false;
         float jumpTarget[kLevels];
         std::memcpy(jumpTarget, m_targetLevel, sizeof jumpTarget);
         DecodePresetText(m_presetText[m_currentPreset], m_targetLevel);
-        const uint32_t clock = SampleClock();
+        const uint32_t clock = this->SampleClock();
         int32_t status = PS_ONE_CHANGE;
         int32_t rampLength = 1;
         if (clock != 0) {
             switch (m_morphMode) {
-            case kMorphJump: ChooseProcessFunction(&MorphModule::ProcessJump); break;
-            case kMorphBlockRamp: ChooseProcessFunction(&MorphModule::ProcessBlockRamp); break;
+            case kMorphJump: this->ChooseProcessFunction(&MorphModule::ProcessJump); break;
+            case kMorphBlockRamp: this->ChooseProcessFunction(&MorphModule::ProcessBlockRamp); break;
             case kMorphSmooth:
-                ChooseProcessFunction(&MorphModule::ProcessSmooth);
+                this->ChooseProcessFunction(&MorphModule::ProcessSmooth);
                 status = PS_STREAMING;
                 break;
             default: break;  // keeps the variant chosen before
             }
-            SEPin* timePin = PinAt(kPins.morphTime);
+            SEPin* timePin = this->PinAt(MorphModule::SlotOf(kPins.morphTime));
             const float milliseconds = timePin ? timePin->CurrentSample() : 0.0f;
             rampLength = SaturatingTruncate(milliseconds * m_msFactor);
         }
         if (rampLength <= 1) {
             rampLength = 1;
             status = PS_ONE_CHANGE;
-            ChooseProcessFunction(&MorphModule::ProcessJump);
+            this->ChooseProcessFunction(&MorphModule::ProcessJump);
         }
         if (overridesJump) StartFromJump(jumpTarget);
         for (int32_t i = 0; i < kLevels; ++i) {
@@ -224,7 +212,7 @@ private:
         }
         if (m_morphActive == -1) {
             m_morphRemaining = rampLength;
-            m_sleepCountdown = m_blockSize;
+            m_sleepCountdown.Restart();
         } else {
             m_morphRemaining = -1;  // nothing moves: every variant goes back to sleep
         }
@@ -242,14 +230,74 @@ private:
     float m_targetLevel[kLevels] = {};
     float m_currentLevel[kLevels] = {};
     float m_levelStep[kLevels] = {};
-    int32_t m_blockSize = 0;
-    int32_t m_sleepCountdown = 0;
+    SESleepCountdown m_sleepCountdown;  // restarts at the block size
     int32_t m_morphActive = 0;
     bool m_jumpOnOutputs = false;  // the running jump has written its targets
     int32_t m_currentPreset = 0;
     int32_t m_morphRemaining = 0;
     SEPin* m_outputPins[kLevels] = {};
     float m_msFactor = 0.0f;
+
+public:
+    // One table for every build: the preset count sets the "ES" run and the
+    // preset lists, and a single preset leaves the preset-selection pins out.
+    static constexpr SEPinRow<MorphModule> kPinTable[] = {
+        {"ES", DR_INPUT, DT_STRING, nullptr, nullptr, IO_UI_AND_DSP | IO_UI_COMMUNICATION | IO_PRIVATE,
+         SEBind<&MorphModule::m_presetText>, Presets},
+        {"Morph Time(ms)", DR_INPUT, DT_FSAMPLE, "250.00", "5000,0,5000,0", 0, SEBind<&MorphModule::m_morphTime>},
+        {"Morph Mode", DR_INPUT, DT_CHOICE, "0", "OFF,Smooth=2", 0, SEBind<&MorphModule::m_morphMode>},
+        SEPinRowIf<MorphModule>(kChoosesPresets, {"User Preset", DR_INPUT, DT_CHOICE, "0",
+                                                  NumberItemListText<1, Presets>(), 0,
+                                                  SEBind<&MorphModule::m_userPreset>}),
+        SEPinRowIf<MorphModule>(kChoosesPresets, {"Preset Changes GUI_Preset?", DR_INPUT, DT_CHOICE, "1", "OFF,ON",
+                                                  0, SEBind<&MorphModule::m_presetChangesGui>}),
+        {"Highlight Level #", DR_INPUT, DT_CHOICE, "-1", NumberItemListText<1, kLevels, kOffItem>(), IO_HOST_FLAG_4000,
+         SEBind<&MorphModule::m_highlightLevel>},
+        {"Level %0.0f", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&MorphModule::m_outputs>, kLevels,
+         SERunLabel::Numbered},
+        // The GUI pins.
+        SEPinRowIf<MorphModule>(kChoosesPresets, {"User Preset (Edit/Display)", DR_INPUT, DT_CHOICE, nullptr,
+                                                  NumberItemListText<1, Presets>(), IO_UI_COMMUNICATION}),
+        SEPinRowIf<MorphModule>(kChoosesPresets, {"Copy From Preset#", DR_INPUT, DT_CHOICE, nullptr,
+                                                  NumberItemListText<1, Presets, kOffItem>(), IO_UI_COMMUNICATION}),
+        {"Level %0.0f", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION, {}, kLevels, SERunLabel::Numbered},
+        {"Display Mode", DR_INPUT, DT_CHOICE, nullptr, "OFF=-1,Solid,Gap 1, Gap 2", IO_UI_COMMUNICATION},
+        {"Edit Resolution", DR_INPUT, DT_CHOICE, nullptr, "Normal,High,Ultra", IO_UI_COMMUNICATION},
+        {"Display Start Level #", DR_INPUT, DT_CHOICE, nullptr, NumberItemListText<1, kLevels>(), IO_UI_COMMUNICATION},
+        {"# Levels Displayed", DR_INPUT, DT_CHOICE, nullptr, "1=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16",
+         IO_UI_COMMUNICATION},
+        {"Highlight Mode", DR_INPUT, DT_CHOICE, nullptr, "OFF=-1,Level,Bar A,Bar B", IO_UI_COMMUNICATION},
+        {"Background Red", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Background Green", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Background Blue", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Level Bars Red", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Level Bars Green", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Level Bars Blue", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text Red", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text Green", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text Blue", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Highlight Red", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Highlight Green", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Highlight Blue", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"%0.0f Level Name", DR_SETTING, DT_STRING, nullptr, nullptr, IO_UI_COMMUNICATION, {}, kLevels,
+         SERunLabel::Numbered},
+        {platform::kFxModeLabel, DR_INPUT, DT_CHOICE, nullptr, platform::kFxModeList, IO_UI_COMMUNICATION},
+        {"Background Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Level Bars Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Highlight Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading Red", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading Green", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading Blue", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading X%", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading Y%", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+    };
+    static_assert(SEPinCount(kPinTable) == kPins.count, "a row for every pin the build numbers");
+    // The DSP-side pins come first, so each one's slot is its index; the GUI pins follow the outputs.
+    static_assert(SEPinSlotOf(kPinTable, kPins.firstOutput + kLevels - 1) == kPins.firstOutput + kLevels - 1 &&
+                      SEPinSlotOf(kPinTable, kPins.firstOutput + kLevels) == -1,
+                  "slots equal pin indices");
 };
 
 }  // namespace strata

@@ -29,6 +29,9 @@ template <int32_t Presets>
 class MorphGui : public SEGUI_base {
     static constexpr MorphPins kPins{Presets};
     static constexpr bool kChoosesPresets = Presets > 1;
+    // Whether the edit preset's levels still have to go into its "ES" text.
+    static constexpr int32_t kPresetStored = 0;
+    static constexpr int32_t kPresetToStore = 2;
 
 public:
     MorphGui(SEHostCallback callback, int32_t hostReserved) : SEGUI_base(callback, hostReserved) {
@@ -68,7 +71,7 @@ public:
         }
         m_editPreset = shown;
         LoadPreset(m_editPreset);
-        m_presetDirty = 0;
+        m_presetDirty = kPresetStored;
     }
 
     void OnDspMessage(int32_t value, int32_t, void*) override {
@@ -106,7 +109,7 @@ public:
             if (!SameBits(value, m_levels[m_editPreset][level])) {
                 m_levels[m_editPreset][level] = value;
                 m_lastEditedLevel = level;
-                m_presetDirty = 2;
+                m_presetDirty = kPresetToStore;
             }
         } else {
             OnSettingChanged(index);
@@ -154,10 +157,13 @@ public:
         const double pixels = static_cast<double>(point.y) - static_cast<double>(m_prevY);
         level = ToFiveDecimals(static_cast<float>(static_cast<double>(level) - pixels * static_cast<double>(step)));
         m_prevY = point.y;
-        m_presetDirty = 2;
+        m_presetDirty = kPresetToStore;
+        const float volts = level * kVoltsPerLevel;
         // Not an own write: the pin's change notice stores the preset's text.
-        PinRef(kPins.firstLevel + m_dragLevel)->WriteFloat(level * kVoltsPerLevel);
-        // A host that reports the write late or never has not let it store the text yet.
+        PinRef(kPins.firstLevel + m_dragLevel)->WriteFloat(volts);
+        // A host that reports the write late or never has not let the notice
+        // take the level back from the pin's volts and store the text yet.
+        level = FromVolts(volts);
         FinishChange();
     }
 
@@ -222,16 +228,16 @@ private:
             const float volts = PinRef(kPins.firstLevel + i)->ReadFloat();
             const double shown = static_cast<double>(volts) * static_cast<double>(kLevelsPerVolt);
             levels[i] = FromVolts(volts);
-            if (dirtyTest && shown != static_cast<double>(old)) m_presetDirty = 2;
+            if (dirtyTest && shown != static_cast<double>(old)) m_presetDirty = kPresetToStore;
         }
     }
 
     // The end of every change: a redraw, and the edit preset's text when it changed.
     void FinishChange() {
         m_redraw.Request(*this);
-        if (m_presetDirty == 2 && IsPreset(m_editPreset)) {
+        if (m_presetDirty == kPresetToStore && IsPreset(m_editPreset)) {
             StorePreset(m_editPreset);
-            m_presetDirty = 0;
+            m_presetDirty = kPresetStored;
         }
     }
 
@@ -253,7 +259,7 @@ private:
             ShowEditPreset(false);
             m_lastEditedLevel = -1;
             m_dragLevel = -1;
-            m_presetDirty = 0;  // the stored text wins over a pending edit
+            m_presetDirty = kPresetStored;  // the stored text wins over a pending edit
             m_redraw.Request(*this);
             return;
         }
@@ -284,7 +290,7 @@ private:
             float copy[kLevels];
             std::memcpy(copy, m_levels[from], sizeof copy);
             ShowEditPreset(false, copy);
-            m_presetDirty = 2;
+            m_presetDirty = kPresetToStore;
             PinRef(kPins.copyFrom)->WriteInt(-1);
         } else if (index == kPins.displayMode) {
             m_displayMode = ReadInt(index);
@@ -340,7 +346,7 @@ private:
     int32_t m_highlightLevel = -1;
     int32_t m_dragLevel = -1;
     int32_t m_lastEditedLevel = -1;
-    int32_t m_presetDirty = 0;
+    int32_t m_presetDirty = kPresetStored;
     platform::OwnWrites m_ignorePinChanges;  // start-up and the "ES" writes
     platform::OwnWrites m_writingLevelPins;  // the GUI level pins
     platform::RedrawCounter m_redraw;

@@ -1,7 +1,9 @@
 // Pin numbers of the morph bank for a build with a given preset count. The
 // pins run in one order in every build: the presets' "ES" texts, the DSP
 // inputs, the 16 level outputs, then the GUI pins; a single-preset build
-// has no preset-selection pins. -1 marks a pin the build lacks.
+// has no preset-selection pins. -1 marks a pin the build lacks. The DSP
+// object's pin table (morph_dsp.h) describes the pins in this order and
+// checks its pin count and slots against these numbers.
 #pragma once
 
 #include <cstdint>
@@ -103,11 +105,18 @@ enum : int32_t { kResolutionNormal = 0, kResolutionHigh = 1, kResolutionUltra = 
 // The DSP object's messages to its GUI object (value; index 0, no pointer):
 // a highlight carries its level in the high half and 0xFFFF in the low
 // half, anything else is a preset number.
+constexpr uint32_t kMessageLowHalf = 0xFFFFu;
 constexpr uint32_t kHighlightTag = 0xFFFFu;
 inline int32_t HighlightMessage(int32_t level) {
     return static_cast<int32_t>((static_cast<uint32_t>(level) << 16) + kHighlightTag);
 }
-inline bool IsHighlightMessage(int32_t value) { return (static_cast<uint32_t>(value) & 0xFFFFu) == kHighlightTag; }
-inline int32_t HighlightLevelOf(int32_t value) { return value >> 16; }  // arithmetic: OFF stays -1
+inline bool IsHighlightMessage(int32_t value) {
+    return (static_cast<uint32_t>(value) & kMessageLowHalf) == kHighlightTag;
+}
+// The high half as a signed 16-bit number, so OFF (all ones) stays -1.
+inline int32_t HighlightLevelOf(int32_t value) {
+    const int32_t high = static_cast<int32_t>(static_cast<uint32_t>(value) >> 16);
+    return high >= 0x8000 ? high - 0x10000 : high;
+}
 
 }  // namespace strata

@@ -6,7 +6,6 @@
 namespace beaconrow {
 namespace {
 
-constexpr int32_t kDefaultArraySize = 128;
 constexpr const char* kDefaultSharedId = "unnamedVST001";
 
 }  // namespace

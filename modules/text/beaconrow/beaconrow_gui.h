@@ -31,7 +31,7 @@ private:
 
     SharedTable m_table;
     int32_t m_control = 0;
-    int32_t m_arraySize = 128;
+    int32_t m_arraySize = kDefaultArraySize;
     std::string m_sharedId;
     platform::OwnWrites m_busy;  // own writes: their notices are ignored
     // "Index" and "Value" as we last wrote them: a report of such a write

@@ -4,7 +4,7 @@
 #include "beaconrow_gui.h"
 #include "beaconrow_pins.h"
 #include "se_plugin.h"
-#include "zt_descriptor.h"
+#include "zt_facts.h"
 #include "zt_sleeping_module.h"
 
 namespace beaconrow {
@@ -12,28 +12,27 @@ namespace {
 
 constexpr int32_t kGuiPin = IO_UI_COMMUNICATION;
 
-const ZtPinRow kPins[kPinCount] = {
-    {"Index", DR_INPUT, DT_FLOAT32, kGuiPin, nullptr, nullptr},
-    {"Control#", DR_INPUT, DT_CHOICE, kGuiPin, nullptr, "range:0,350"},
-    {"Value", DR_OUT, DT_FLOAT32, kGuiPin, nullptr, nullptr},
-    {"Array Size", DR_SETTING, DT_INT32, kGuiPin, nullptr, nullptr},
-    {"Shared Memory ID", DR_SETTING, DT_STRING, kGuiPin, nullptr, nullptr},
-};
-
-class Module : public ZtSleepingModule<kPinCount> {
+class Module : public ZtSleepingModule<Module> {
 public:
-    Module(SEHostCallback callback, int32_t hostReserved) : ZtSleepingModule(callback, hostReserved, kPins) {}
+    using ZtSleepingModule::ZtSleepingModule;
+
+    static constexpr SEPinRow<Module> kPinTable[] = {
+        {"Index", DR_INPUT, DT_FLOAT32, nullptr, nullptr, kGuiPin},
+        {"Control#", DR_INPUT, DT_CHOICE, nullptr, "range:0,350", kGuiPin},
+        {"Value", DR_OUT, DT_FLOAT32, nullptr, nullptr, kGuiPin},
+        {"Array Size", DR_SETTING, DT_INT32, nullptr, nullptr, kGuiPin},
+        {"Shared Memory ID", DR_SETTING, DT_STRING, nullptr, nullptr, kGuiPin},
+    };
+    static_assert(SEPinCount(kPinTable) == kPinCount, "a row per pin index");
 };
 
+constexpr char kName[] = "ZT_Beaconrow_B";
+constexpr char kVersion[] = "1.0";
 constexpr size_t kIdentifierBufferSize = 128;
+constexpr SEModuleFacts kFacts =
+    ZtModuleFacts<kName, kVersion, kIdentifierBufferSize>("ZT_Beaconrow_B module v1.0");
 
 }  // namespace
 }  // namespace beaconrow
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
-    static char identifier[beaconrow::kIdentifierBufferSize];
-    FillZtDescriptor(descriptor, {"ZT_Beaconrow_B", "1.0", "ZT_Beaconrow_B module v1.0"}, identifier,
-                     sizeof identifier);
-}
-
-SE_DECLARE_PLUGIN(beaconrow::Module, beaconrow::GuiModule)
+SE_DECLARE_PLUGIN(beaconrow::kFacts, beaconrow::Module, beaconrow::GuiModule)

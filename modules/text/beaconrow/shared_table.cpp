@@ -17,7 +17,7 @@ bool SharedTable::Open(const char* name, int32_t rows) {
     m_header = reinterpret_cast<volatile int32_t*>(base);
     m_values = reinterpret_cast<volatile float*>(base + kHeaderBytes);
     m_rows = mappedRows < static_cast<uint32_t>(rows) ? static_cast<int32_t>(mappedRows) : rows;
-    m_header[0] = rows;
+    m_header[kArraySizeField] = rows;
     return true;
 }
 

@@ -14,6 +14,7 @@ namespace beaconrow {
 constexpr int32_t kColumns = 351;
 constexpr uint32_t kRowBytes = kColumns * 4;  // 1404
 constexpr uint32_t kHeaderBytes = 16;
+constexpr int32_t kDefaultArraySize = 128;  // rows, when "Array Size" gives none
 
 class SharedTable {
 public:
@@ -29,19 +30,23 @@ public:
     bool HoldsRow(int32_t row) const { return row >= 0 && row < m_rows; }
     static bool IsColumn(int32_t column) { return column >= 0 && column < kColumns; }
 
-    int32_t CurrentRow() const { return m_header[1]; }
-    void SetCurrentRow(int32_t row) { m_header[1] = row; }
+    int32_t CurrentRow() const { return m_header[kCurrentRowField]; }
+    void SetCurrentRow(int32_t row) { m_header[kCurrentRowField] = row; }
     // The caller checks row and column first.
     float Value(int32_t row, int32_t column) const { return m_values[Offset(row, column)]; }
     void SetValue(int32_t row, int32_t column, float value) { m_values[Offset(row, column)] = value; }
 
 private:
+    // The header's 32-bit fields.
+    static constexpr int32_t kArraySizeField = 0;  // rows asked for by the latest opener
+    static constexpr int32_t kCurrentRowField = 1;
+
     static uint32_t Offset(int32_t row, int32_t column) {
         return static_cast<uint32_t>(row) * kColumns + static_cast<uint32_t>(column);
     }
 
     platform::SharedMemory m_memory;
-    volatile int32_t* m_header = nullptr;  // array size, current row
+    volatile int32_t* m_header = nullptr;
     volatile float* m_values = nullptr;
     int32_t m_rows = 0;
 };

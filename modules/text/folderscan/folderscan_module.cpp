@@ -4,7 +4,7 @@
 #include "folderscan_gui.h"
 #include "folderscan_pins.h"
 #include "se_plugin.h"
-#include "zt_descriptor.h"
+#include "zt_facts.h"
 #include "zt_sleeping_module.h"
 
 namespace folderscan {
@@ -13,31 +13,30 @@ namespace {
 constexpr int32_t kGuiPin = IO_UI_COMMUNICATION;
 constexpr int32_t kStoredGuiPin = IO_UI_COMMUNICATION | IO_PATCH_STORE;
 
-const ZtPinRow kPins[kPinCount] = {
-    {"Selection", DR_INPUT, DT_CHOICE, kStoredGuiPin, nullptr, nullptr},
-    {"Directory", DR_OUT, DT_STRING, kStoredGuiPin, nullptr, nullptr},
-    {"File Extension", DR_INPUT, DT_STRING, kGuiPin, ".wav", nullptr},
-    {"Path\\Filename", DR_INPUT, DT_STRING, kGuiPin, nullptr, nullptr},
-    {"Path\\Filename", DR_OUT, DT_STRING, kGuiPin, nullptr, nullptr},
-    {"Index", DR_OUT, DT_INT32, kGuiPin, nullptr, nullptr},
-    {"Scroll Max", DR_INPUT, DT_FLOAT32, kGuiPin, nullptr, nullptr},
-    {"Hide File Ext", DR_SETTING, DT_SWITCH, kGuiPin, nullptr, nullptr},
-};
-
-class Module : public ZtSleepingModule<kPinCount> {
+class Module : public ZtSleepingModule<Module> {
 public:
-    Module(SEHostCallback callback, int32_t hostReserved) : ZtSleepingModule(callback, hostReserved, kPins) {}
+    using ZtSleepingModule::ZtSleepingModule;
+
+    static constexpr SEPinRow<Module> kPinTable[] = {
+        {"Selection", DR_INPUT, DT_CHOICE, nullptr, nullptr, kStoredGuiPin},
+        {"Directory", DR_OUT, DT_STRING, nullptr, nullptr, kStoredGuiPin},
+        {"File Extension", DR_INPUT, DT_STRING, ".wav", nullptr, kGuiPin},
+        {"Path\\Filename", DR_INPUT, DT_STRING, nullptr, nullptr, kGuiPin},
+        {"Path\\Filename", DR_OUT, DT_STRING, nullptr, nullptr, kGuiPin},
+        {"Index", DR_OUT, DT_INT32, nullptr, nullptr, kGuiPin},
+        {"Scroll Max", DR_INPUT, DT_FLOAT32, nullptr, nullptr, kGuiPin},
+        {"Hide File Ext", DR_SETTING, DT_SWITCH, nullptr, nullptr, kGuiPin},
+    };
+    static_assert(SEPinCount(kPinTable) == kPinCount, "a row per pin index");
 };
 
+constexpr char kName[] = "ZT_Folderscan1";
+constexpr char kVersion[] = "1.0.3";
 constexpr size_t kIdentifierBufferSize = 250;
+constexpr SEModuleFacts kFacts =
+    ZtModuleFacts<kName, kVersion, kIdentifierBufferSize>("ZT_Folderscan1 module v1.0.3");
 
 }  // namespace
 }  // namespace folderscan
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
-    static char identifier[folderscan::kIdentifierBufferSize];
-    FillZtDescriptor(descriptor, {"ZT_Folderscan1", "1.0.3", "ZT_Folderscan1 module v1.0.3"}, identifier,
-                     sizeof identifier);
-}
-
-SE_DECLARE_PLUGIN(folderscan::Module, folderscan::GuiModule)
+SE_DECLARE_PLUGIN(folderscan::kFacts, folderscan::Module, folderscan::GuiModule)

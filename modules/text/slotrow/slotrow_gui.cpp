@@ -27,7 +27,7 @@ void GuiModule::OnGuiStart(bool restored) {
     // A newly placed module starts with an empty patch store and no text to
     // write. The global store is left as it is: it belongs to every patch.
     if (!restored) {
-        PinRef(kPatchStore)->WriteText("");
+        m_known.WriteText(*this, kPatchStore, "");
         PinRef(kTextToWrite)->WriteText("");
         PinRef(kReadIndex)->WriteFloat(static_cast<float>(m_readIndex));
         PinRef(kWriteIndex)->WriteFloat(static_cast<float>(m_writeIndex));
@@ -45,7 +45,7 @@ void GuiModule::OnGuiStart(bool restored) {
     WriteOutputs(ItemAt(m_readIndex));
 }
 
-int32_t GuiModule::StorePin() const { return m_mode == 0 ? kGlobalStore : kPatchStore; }
+int32_t GuiModule::StorePin() const { return m_mode == kGlobalMode ? kGlobalStore : kPatchStore; }
 
 void GuiModule::WriteOutputs(const std::string& text) {
     PinRef(kOutputIn)->WriteText(text.c_str());
@@ -75,7 +75,7 @@ void GuiModule::SerialiseStore() {
     bool cut = false;
     const std::string text = SerialiseItems(m_items, static_cast<size_t>(m_itemCount), &cut);
     if (cut) platform::WarningBox(kWarningCaption, kStoreFullWarning);
-    PinRef(StorePin())->WriteText(text.c_str());
+    m_known.WriteText(*this, StorePin(), text);
 }
 
 void GuiModule::ShowReadIndex() {
@@ -117,14 +117,22 @@ void GuiModule::Clear() {
 }
 
 // Notices before the start (when there are no slots yet) are not expected
-// from the host and are ignored.
+// from the host and are ignored. A store that still holds what we wrote
+// there is that write reported back, at once or late: parsing it again would
+// change the items, as a stored text does not give back every array it was
+// written from (empty items, a cut text).
 void GuiModule::OnGuiPinChanged(SEGuiPinRef* pin) {
     if (!m_started) return;
-    switch (pin->index) {
+    const int32_t index = pin->index;
+    switch (index) {
     case kGlobalStore:
-    case kPatchStore:
+    case kPatchStore: {
+        const std::string text = pin->ReadText();
+        if (m_known.HoldsText(index, text)) break;
+        m_known.Forget(index);
         ParseStore();
         break;
+    }
     case kTextToWrite:
         m_input = pin->ReadText();
         break;

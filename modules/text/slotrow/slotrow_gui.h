@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "gui/known_pins.h"
 #include "se_gui_base.h"
+#include "slotrow_pins.h"
 
 namespace slotrow {
 
@@ -31,12 +33,14 @@ private:
     const std::string& ItemAt(int32_t index) const;
 
     std::string m_input;
-    int32_t m_mode = 0;
+    int32_t m_mode = kGlobalMode;
     int32_t m_readIndex = 0;
     int32_t m_writeIndex = 0;
     int32_t m_slotCount = 100;
     int32_t m_itemCount = 0;
     std::vector<std::string> m_items;
+    // Each store as we last wrote it: a report of that write must not parse it again.
+    platform::KnownPins m_known{kPinCount};
     bool m_started = false;
 };
 

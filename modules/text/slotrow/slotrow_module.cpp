@@ -4,7 +4,7 @@
 #include "se_plugin.h"
 #include "slotrow_gui.h"
 #include "slotrow_pins.h"
-#include "zt_descriptor.h"
+#include "zt_facts.h"
 #include "zt_sleeping_module.h"
 
 namespace slotrow {
@@ -13,33 +13,33 @@ namespace {
 constexpr int32_t kGuiPin = IO_UI_COMMUNICATION;
 constexpr int32_t kPatchStorePin = IO_HOST_FLAG_20000 | IO_PATCH_STORE | IO_UI_COMMUNICATION | IO_PRIVATE;
 
-const ZtPinRow kPins[kPinCount] = {
-    {"Input", DR_INPUT, DT_STRING, kPatchStorePin | IO_GLOBAL_STORE, nullptr, nullptr},
-    {"Input", DR_INPUT, DT_STRING, kPatchStorePin, nullptr, nullptr},
-    {"Input", DR_INPUT, DT_STRING, kGuiPin, nullptr, nullptr},
-    {"Read Index", DR_INPUT, DT_FLOAT32, kGuiPin, nullptr, nullptr},
-    {"Write Index", DR_INPUT, DT_FLOAT32, kGuiPin, nullptr, nullptr},
-    {"Write", DR_INPUT, DT_SWITCH, kGuiPin, nullptr, nullptr},
-    {"Clear", DR_INPUT, DT_SWITCH, kGuiPin, nullptr, nullptr},
-    {"Output", DR_INPUT, DT_STRING, kGuiPin, nullptr, nullptr},
-    {"Output", DR_OUT, DT_STRING, kGuiPin, nullptr, nullptr},
-    {"Mode", DR_SETTING, DT_CHOICE, kGuiPin, nullptr, "Global,Per Patch"},
-};
-
-class Module : public ZtSleepingModule<kPinCount> {
+class Module : public ZtSleepingModule<Module> {
 public:
-    Module(SEHostCallback callback, int32_t hostReserved) : ZtSleepingModule(callback, hostReserved, kPins) {}
+    using ZtSleepingModule::ZtSleepingModule;
+
+    static constexpr SEPinRow<Module> kPinTable[] = {
+        {"Input", DR_INPUT, DT_STRING, nullptr, nullptr, kPatchStorePin | IO_GLOBAL_STORE},
+        {"Input", DR_INPUT, DT_STRING, nullptr, nullptr, kPatchStorePin},
+        {"Input", DR_INPUT, DT_STRING, nullptr, nullptr, kGuiPin},
+        {"Read Index", DR_INPUT, DT_FLOAT32, nullptr, nullptr, kGuiPin},
+        {"Write Index", DR_INPUT, DT_FLOAT32, nullptr, nullptr, kGuiPin},
+        {"Write", DR_INPUT, DT_SWITCH, nullptr, nullptr, kGuiPin},
+        {"Clear", DR_INPUT, DT_SWITCH, nullptr, nullptr, kGuiPin},
+        {"Output", DR_INPUT, DT_STRING, nullptr, nullptr, kGuiPin},
+        {"Output", DR_OUT, DT_STRING, nullptr, nullptr, kGuiPin},
+        {"Mode", DR_SETTING, DT_CHOICE, nullptr, "Global,Per Patch", kGuiPin},
+    };
+    static_assert(SEPinCount(kPinTable) == kPinCount, "a row per pin index");
 };
 
+constexpr char kName[] = "ZT_Slotrow-Text";
+constexpr char kVersion[] = "1.0";
 constexpr size_t kIdentifierBufferSize = 128;
+// The about text's version is the module's release, a step past the identifier's.
+constexpr SEModuleFacts kFacts =
+    ZtModuleFacts<kName, kVersion, kIdentifierBufferSize>("ZT_Slotrow-Text module v1.0.1");
 
 }  // namespace
 }  // namespace slotrow
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
-    static char identifier[slotrow::kIdentifierBufferSize];
-    FillZtDescriptor(descriptor, {"ZT_Slotrow-Text", "1.0", "ZT_Slotrow-Text module v1.0.1"}, identifier,
-                     sizeof identifier);
-}
-
-SE_DECLARE_PLUGIN(slotrow::Module, slotrow::GuiModule)
+SE_DECLARE_PLUGIN(slotrow::kFacts, slotrow::Module, slotrow::GuiModule)

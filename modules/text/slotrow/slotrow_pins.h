@@ -16,8 +16,11 @@ enum Pin : int32_t {
     kClear = 6,
     kOutputIn = 7,     // "Output" in
     kOutputOut = 8,    // "Output" out
-    kMode = 9,         // 0 "Global", otherwise "Per Patch"
+    kMode = 9,         // kGlobalMode, otherwise "Per Patch"
     kPinCount = 10,
 };
+
+// "Mode" value of "Global": the items live in the global store pin.
+constexpr int32_t kGlobalMode = 0;
 
 }  // namespace slotrow

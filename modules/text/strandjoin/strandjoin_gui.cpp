@@ -13,20 +13,19 @@ void GuiModule::OnGuiStart(bool restored) {
 void GuiModule::OnGuiPinChanged(SEGuiPinRef* pin) {
     const int32_t changed = pin->index;  // the record may be the shared one: read it first
     if (changed < 0 || changed >= kPinCount) return;
-    if (m_busy == 1) return;  // our write, reported back at once
+    if (m_busy.Active()) return;  // our write, reported back at once
     // A pin still holding what we wrote there is our write reported late,
     // perhaps once of several: splitting or joining it again would undo the
     // edits made since.
     if (m_known.HoldsText(changed, PinRef(changed)->ReadText())) return;
     m_known.Forget(changed);
-    m_busy = 1;
+    platform::OwnWrites::Scope busy(m_busy);
     const std::string separator = PinRef(kSeparatorPin)->ReadText();
     if (changed == kJoinedPin) {
         Split(separator);
     } else if (changed >= kFirstPiecePin && changed < kFirstPiecePin + kPieceCount) {
         Join(separator);
     }
-    m_busy = 0;
 }
 
 void GuiModule::Split(const std::string& separator) {

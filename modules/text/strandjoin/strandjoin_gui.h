@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gui/known_pins.h"
+#include "gui/own_writes.h"
 #include "se_gui_base.h"
 #include "strandjoin_pins.h"
 
@@ -25,6 +26,6 @@ private:
     // only later, when m_busy no longer covers them, and several times over.
     platform::KnownPins m_known{kPinCount};
 
-    // 1 while a change is handled: the host may report our own writes back at once.
-    int32_t m_busy = 0;
+    // Held while a change is handled: the host may report our own writes back at once.
+    platform::OwnWrites m_busy;
 };

@@ -3,49 +3,37 @@
 #include "se_plugin.h"
 #include "strandjoin_gui.h"
 #include "strandjoin_pins.h"
+#include "text_pieces.h"
 
 namespace {
 
-class Module : public SEModule_base {
+constexpr int32_t kGuiPin = IO_UI_COMMUNICATION;
+
+class Module : public SEModule<Module> {
 public:
-    Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(callback, hostReserved) {}
+    using SEModule::SEModule;
 
-    bool DescribePin(int32_t index, SEPinProperties* properties) override {
-        if (index < 0 || index >= kPinCount) return false;
-        properties->datatype = DT_STRING;
-        if (index == kJoinedPin) {
-            properties->direction = DR_INPUT;
-            properties->label = "16x";
-            properties->flags = IO_UI_COMMUNICATION | IO_HOST_FLAG_4;
-        } else if (index == kSeparatorPin) {
-            properties->direction = DR_INPUT;
-            properties->label = "Seperator";
-            properties->flags = IO_UI_COMMUNICATION;
-        } else {
-            properties->direction = DR_OUT;
-            properties->label = "Input";
-            properties->flags = IO_UI_COMMUNICATION | IO_HOST_FLAG_4;
-        }
-        return true;
-    }
-
+    // The xq_ order: the sleeping process first, then the base pin set-up.
     void OnStart() override {
         ChooseProcessFunction(&SEModule_base::SleepProcess);
         SEModule_base::OnStart();
     }
+
+    static constexpr SEPinRow<Module> kPinTable[] = {
+        {"16x", DR_INPUT, DT_STRING, nullptr, nullptr, kGuiPin | IO_HOST_FLAG_4},
+        {"Seperator", DR_INPUT, DT_STRING, nullptr, nullptr, kGuiPin},
+        {"Input", DR_OUT, DT_STRING, nullptr, nullptr, kGuiPin | IO_HOST_FLAG_4, {}, kPieceCount},
+    };
+    static_assert(SEPinCount(kPinTable) == kPinCount, "a row per pin index");
+    static_assert(kPinCount == kFirstPiecePin + kPieceCount, "a piece pin per piece");
 };
+
+constexpr SEModuleFacts kFacts = {
+    "xq_Strandjoin16", "xq_Strandjoin16",
+    "Join (and Split into) 16 text strings using seperator value\n-->seperator = *\n--a)hello\n--b)world\n"
+    "--c)!!!\n<-->\n-->output = hello*world*!!!****(etc)",
+    SDK_VERSION_2230, MODULE_FLAG_200, GUI_FLAG_100};
 
 }  // namespace
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
-    descriptor->moduleName = "xq_Strandjoin16";
-    descriptor->uniqueId = "xq_Strandjoin16";
-    descriptor->aboutText =
-        "Join (and Split into) 16 text strings using seperator value\n-->seperator = *\n--a)hello\n--b)world\n"
-        "--c)!!!\n<-->\n-->output = hello*world*!!!****(etc)";
-    descriptor->moduleFlags = MODULE_FLAG_200;
-    descriptor->guiFlags = GUI_FLAG_100;
-    descriptor->sdkVersion = SDK_VERSION_2230;
-}
-
-SE_DECLARE_PLUGIN(Module, GuiModule)
+SE_DECLARE_PLUGIN(kFacts, Module, GuiModule)

@@ -1,9 +1,12 @@
-// Pin indices of the join and split module; all are GUI text pins.
+// Pin indices of xq_Strandjoin16; both objects use them. Every pin is a GUI
+// text pin, so the DSP side binds none.
 #pragma once
 
 #include <cstdint>
 
-constexpr int32_t kJoinedPin = 0;
-constexpr int32_t kSeparatorPin = 1;
-constexpr int32_t kFirstPiecePin = 2;   // pieces in order on pins 2 to 17
-constexpr int32_t kPinCount = 18;
+enum Pin : int32_t {
+    kJoinedPin = 0,      // "16x": the pieces joined with the separator
+    kSeparatorPin = 1,   // "Seperator"
+    kFirstPiecePin = 2,  // "Input": the pieces in order, pins 2 to 17
+    kPinCount = 18,
+};

@@ -5,38 +5,21 @@
 #include <vector>
 
 #include "se_plugin.h"
+#include "wordkeep_pins.h"
 
 namespace {
 
-constexpr int32_t kTextOutSlot = 0;  // "Text Out"
-constexpr int32_t kStoredTextPin = 1;  // "To Wordkeep"
+using namespace wordkeep;
 
 // Message values between the two objects.
 constexpr int32_t kTextRequest = 1;  // DSP to GUI: send the text
 constexpr int32_t kTextReply = 2;    // GUI to DSP: index = bytes with terminator, pointer = text
 
-class Module : public SEModule_base {
+class Module : public SEModule<Module> {
 public:
-    Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(callback, hostReserved) {}
+    using SEModule::SEModule;
 
-    bool DescribePin(int32_t index, SEPinProperties* properties) override {
-        switch (index) {
-        case 0:
-            properties->direction = DR_OUT;
-            properties->datatype = DT_STRING;
-            properties->label = "Text Out";
-            return true;
-        case 1:
-            properties->direction = DR_OUT;
-            properties->datatype = DT_STRING;
-            properties->label = "To Wordkeep";
-            properties->flags = IO_UI_COMMUNICATION;
-            return true;
-        default:
-            return false;
-        }
-    }
-
+    // The JX_ order: the base pin set-up, the sleeping process, then the text request.
     void OnStart() override {
         SEModule_base::OnStart();
         ChooseProcessFunction(&SEModule_base::SleepProcess);
@@ -53,7 +36,7 @@ public:
     // The reply's text is valid only during this call: it is passed on at once.
     void OnGuiMessage(int32_t value, int32_t index, void* pointer) override {
         if (value != kTextReply || !IsTerminatedText(pointer, index)) return;
-        HostRequest(DSPREQ_WRITE_OUTPUT_TEXT, kTextOutSlot, 0, pointer, 0.0f);
+        HostRequest(DSPREQ_WRITE_OUTPUT_TEXT, SlotOf(kTextOutPin), 0, pointer, 0.0f);
     }
 
 private:
@@ -66,6 +49,13 @@ private:
         const void* terminator = std::memchr(pointer, 0, static_cast<size_t>(byteCount));
         return terminator == static_cast<const char*>(pointer) + byteCount - 1;
     }
+
+public:
+    static constexpr SEPinRow<Module> kPinTable[] = {
+        {"Text Out", DR_OUT, DT_STRING, nullptr, nullptr, 0},  // a DSP pin; the host keeps its text
+        {"To Wordkeep", DR_OUT, DT_STRING, nullptr, nullptr, IO_UI_COMMUNICATION},
+    };
+    static_assert(SEPinCount(kPinTable) == kPinCount, "a row per pin index");
 };
 
 class GuiModule : public SEGUI_base {
@@ -94,15 +84,10 @@ private:
     }
 };
 
+constexpr SEModuleFacts kFacts = {"JX Wordkeep", "JX Wordkeep",
+                                  "JX Wordkeep\nKeeps a text with the patch and sends it out on \"Text Out\".",
+                                  SDK_VERSION_2230, MODULE_FLAG_200, GUI_FLAG_100};
+
 }  // namespace
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
-    descriptor->moduleName = "JX Wordkeep";
-    descriptor->uniqueId = "JX Wordkeep";
-    descriptor->aboutText = "JX Wordkeep\nKeeps a text with the patch and sends it out on \"Text Out\".";
-    descriptor->moduleFlags = MODULE_FLAG_200;
-    descriptor->guiFlags = GUI_FLAG_100;
-    descriptor->sdkVersion = SDK_VERSION_2230;
-}
-
-SE_DECLARE_PLUGIN(Module, GuiModule)
+SE_DECLARE_PLUGIN(kFacts, Module, GuiModule)

@@ -1,45 +1,23 @@
 // The DSP object of a ZT_ module: pin set-up, then sleep for good. The GUI
-// object does all the work; a derived Module only describes its pins.
+// object does all the work; a derived Module only declares its pin table.
+//
+//   class Module : public ZtSleepingModule<Module> {
+//   public:
+//       using ZtSleepingModule::ZtSleepingModule;
+//       static constexpr SEPinRow<Module> kPinTable[] = {...};
+//   };
 #pragma once
 
-#include <cstddef>
+#include "se_module.h"
 
-#include "se_module_base.h"
-#include "se_pin_properties.h"
-
-// One row of a module's pin table.
-struct ZtPinRow {
-    const char* label;
-    int32_t direction;
-    int32_t datatype;
-    int32_t flags;
-    const char* initialText;  // null: none
-    const char* extraText;    // null: none
-};
-
-template <size_t PinCount>
-class ZtSleepingModule : public SEModule_base {
+template <class M>
+class ZtSleepingModule : public SEModule<M> {
 public:
-    ZtSleepingModule(SEHostCallback callback, int32_t hostReserved, const ZtPinRow (&pins)[PinCount])
-        : SEModule_base(callback, hostReserved), m_pinTable(pins) {}
+    ZtSleepingModule(SEHostCallback callback, int32_t hostReserved) : SEModule<M>(callback, hostReserved) {}
 
-    bool DescribePin(int32_t index, SEPinProperties* properties) override {
-        if (index < 0 || static_cast<size_t>(index) >= PinCount) return false;
-        const ZtPinRow& pin = m_pinTable[index];
-        properties->label = pin.label;
-        properties->direction = pin.direction;
-        properties->datatype = pin.datatype;
-        properties->flags = pin.flags;
-        properties->initialText = pin.initialText;
-        properties->extraText = pin.extraText;
-        return true;
-    }
-
+    // The ZT_ order: the base pin set-up first, then the sleeping process.
     void OnStart() override {
         SEModule_base::OnStart();
-        ChooseProcessFunction(&SEModule_base::SleepProcess);
+        this->ChooseProcessFunction(&SEModule_base::SleepProcess);
     }
-
-private:
-    const ZtPinRow (&m_pinTable)[PinCount];
 };

@@ -39,7 +39,7 @@ protected:
     }
 
     std::vector<host::StatusReport> StatusesOfLevel(int32_t level) const {
-        return module.StatusesOf(kFirstOutput + level);
+        return module.StatusesOf(kPins.firstOutput + level);
     }
 
     host::Host host;
@@ -49,10 +49,10 @@ protected:
 TEST_F(MorphDsp, AJumpWritesTheChangedOutputsForABlockAndSleeps) {
     Start();
     const uint32_t at = host.Clock();
-    module.SetInput(kUserPreset, 1);
+    module.SetInput(kPins.userPreset, 1);
     host.Run(3 * kBlock);
-    const std::vector<float>& level1 = module.Output(kFirstOutput);
-    const std::vector<float>& level3 = module.Output(kFirstOutput + 2);
+    const std::vector<float>& level1 = module.Output(kPins.firstOutput);
+    const std::vector<float>& level3 = module.Output(kPins.firstOutput + 2);
     for (int32_t s = 0; s < kBlock; ++s) {
         ASSERT_EQ(level1[static_cast<size_t>(s)], 1.0f) << s;
         ASSERT_EQ(level3[static_cast<size_t>(s)], -0.5f) << s;
@@ -67,17 +67,17 @@ TEST_F(MorphDsp, AJumpWritesTheChangedOutputsForABlockAndSleeps) {
 
 TEST_F(MorphDsp, ASmoothRampRunsItsLengthThenHoldsTheTargetExactly) {
     Start();
-    module.SetInput(kMorphMode, 2);
+    module.SetInput(kPins.morphMode, 2);
     const uint32_t at = host.Clock();
-    module.SetInput(kUserPreset, 1);
+    module.SetInput(kPins.userPreset, 1);
     const int32_t n = 11025;  // 250 ms at 44100 Hz
     host.Run(static_cast<uint32_t>(n + 3 * kBlock));
-    const std::vector<float>& level1 = module.Output(kFirstOutput);
+    const std::vector<float>& level1 = module.Output(kPins.firstOutput);
     for (int32_t s : {0, 1, 100, 5000, n - 2}) {
         EXPECT_NEAR(level1[static_cast<size_t>(s)], (s + 1) / static_cast<float>(n), 1e-5f) << s;
     }
     for (int32_t s = n; s < n + 2 * kBlock; ++s) ASSERT_EQ(level1[static_cast<size_t>(s)], 1.0f) << s;
-    const std::vector<float>& level3 = module.Output(kFirstOutput + 2);
+    const std::vector<float>& level3 = module.Output(kPins.firstOutput + 2);
     EXPECT_NEAR(level3[static_cast<size_t>(n / 2)], -0.25f, 1e-4f);
     const auto statuses = StatusesOfLevel(0);
     ASSERT_EQ(statuses.size(), 2u);
@@ -90,12 +90,12 @@ TEST_F(MorphDsp, ASmoothRampRunsItsLengthThenHoldsTheTargetExactly) {
 
 TEST_F(MorphDsp, ANewPresetDuringARampStartsFromTheValuesReached) {
     Start();
-    module.SetInput(kMorphMode, 2);
-    module.SetInput(kUserPreset, 1);
+    module.SetInput(kPins.morphMode, 2);
+    module.SetInput(kPins.userPreset, 1);
     host.Run(1000);
-    module.SetInput(kUserPreset, 0);  // back to all 0
+    module.SetInput(kPins.userPreset, 0);  // back to all 0
     host.Run(20000);
-    const std::vector<float>& level1 = module.Output(kFirstOutput);
+    const std::vector<float>& level1 = module.Output(kPins.firstOutput);
     const float reached = level1[999];
     EXPECT_NEAR(reached, 1000.0f / 11025.0f, 1e-5f);
     EXPECT_NEAR(level1[1000], reached - reached / 11025.0f, 1e-6f);
@@ -104,12 +104,12 @@ TEST_F(MorphDsp, ANewPresetDuringARampStartsFromTheValuesReached) {
 
 TEST_F(MorphDsp, AJumpRightAfterAJumpStartsAnyRampFromTheOutputs) {
     Start();
-    module.SetInput(kUserPreset, 1);  // jumps to 1.0
+    module.SetInput(kPins.userPreset, 1);  // jumps to 1.0
     host.Run(10);                     // not yet asleep
-    module.SetInput(kMorphMode, 2);
-    module.SetInput(kUserPreset, 0);  // ramps from 1.0 down
+    module.SetInput(kPins.morphMode, 2);
+    module.SetInput(kPins.userPreset, 0);  // ramps from 1.0 down
     host.Run(100);
-    const std::vector<float>& level1 = module.Output(kFirstOutput);
+    const std::vector<float>& level1 = module.Output(kPins.firstOutput);
     EXPECT_EQ(level1[9], 1.0f);
     EXPECT_NEAR(level1[10], 1.0f - 1.0f / 11025.0f, 1e-6f);
 }
@@ -134,13 +134,13 @@ TEST_F(MorphDsp, AJumpOverriddenWithinItsBlockLeavesWholeBuffersOfTheLastTargets
         m.SetGuiText(1, PresetText({1.0f, 0.0f, -0.5f}), false);
         m.StartDsp();
         h.Run(kBlock + 20);  // the jump starts inside a block
-        m.SetInput(kUserPreset, 1);
+        m.SetInput(kPins.userPreset, 1);
         h.Run(10);
         m.SetGuiText(1, PresetText(c.second));
         h.Run(4 * kBlock);
         EXPECT_TRUE(m.Asleep()) << c.what;
         for (int32_t level : {0, 2}) {
-            const std::vector<float>& out = m.Output(kFirstOutput + level);
+            const std::vector<float>& out = m.Output(kPins.firstOutput + level);
             for (size_t s = out.size() - kBlock; s < out.size(); ++s) {
                 if (out[s] == c.second[static_cast<size_t>(level)]) continue;
                 ADD_FAILURE() << c.what << ", level " << level << ", sample " << s << ": " << out[s];
@@ -153,11 +153,11 @@ TEST_F(MorphDsp, AJumpOverriddenWithinItsBlockLeavesWholeBuffersOfTheLastTargets
 TEST_F(MorphDsp, ABlockRampHoldsOneValuePerBlock) {
     host.SetSampleRate(20000.0f);  // 1.0 on "Morph Time(ms)" (10 ms) is 200 samples
     Start();
-    module.SetInput(kMorphTime, 1.0);
-    module.SetInput(kMorphMode, 1);
-    module.SetInput(kUserPreset, 1);
+    module.SetInput(kPins.morphTime, 1.0);
+    module.SetInput(kPins.morphMode, 1);
+    module.SetInput(kPins.userPreset, 1);
     host.Run(6 * kBlock);
-    const std::vector<float>& level1 = module.Output(kFirstOutput);
+    const std::vector<float>& level1 = module.Output(kPins.firstOutput);
     const float expected[] = {0.32f, 0.64f, 0.96f, 1.0f};
     for (int32_t block = 0; block < 4; ++block) {
         for (int32_t s = 0; s < kBlock; ++s) {
@@ -171,12 +171,12 @@ TEST_F(MorphDsp, ABlockRampHoldsOneValuePerBlock) {
 TEST_F(MorphDsp, ARampEndingWithABlockStillSettlesOnTheTarget) {
     host.SetSampleRate(6400.0f);  // 1.0 on "Morph Time(ms)" is 64 samples: exactly one block
     Start();
-    module.SetInput(kMorphTime, 1.0);
-    module.SetInput(kMorphMode, 2);
+    module.SetInput(kPins.morphTime, 1.0);
+    module.SetInput(kPins.morphMode, 2);
     const uint32_t at = host.Clock();
-    module.SetInput(kUserPreset, 1);
+    module.SetInput(kPins.userPreset, 1);
     host.Run(4 * kBlock);
-    const std::vector<float>& level3 = module.Output(kFirstOutput + 2);
+    const std::vector<float>& level3 = module.Output(kPins.firstOutput + 2);
     for (int32_t s = kBlock; s < 2 * kBlock; ++s) ASSERT_EQ(level3[static_cast<size_t>(s)], -0.5f) << s;
     const auto statuses = StatusesOfLevel(2);
     ASSERT_EQ(statuses.size(), 2u);
@@ -190,14 +190,14 @@ TEST_F(MorphDsp, TheRampLengthComesFromTheSampleRateAtFullPrecision) {
     // makes 80.119995, and 250 ms 2002 samples instead of 2003.
     host.SetSampleRate(8012.0f);
     Start();
-    module.SetInput(kMorphMode, 2);
+    module.SetInput(kPins.morphMode, 2);
     const uint32_t at = host.Clock();
-    module.SetInput(kUserPreset, 1);
+    module.SetInput(kPins.userPreset, 1);
     host.Run(2003 + 3 * kBlock);
     const auto statuses = StatusesOfLevel(0);
     ASSERT_EQ(statuses.size(), 2u);
     EXPECT_EQ(statuses[1].clock, at + 2003u);
-    EXPECT_NEAR(module.Output(kFirstOutput)[0], 1.0f / 2003.0f, 1e-9f);
+    EXPECT_NEAR(module.Output(kPins.firstOutput)[0], 1.0f / 2003.0f, 1e-9f);
 }
 
 TEST(MorphDspTimes, ShortOrBadMorphTimesJump) {
@@ -208,12 +208,12 @@ TEST(MorphDspTimes, ShortOrBadMorphTimesJump) {
         module.StartDsp();
         host.Run(kBlock);
         module.ClearRecords();
-        module.SetInput(kMorphMode, 2);
-        module.SetInput(kMorphTime, time);
-        module.SetInput(kUserPreset, 1);
+        module.SetInput(kPins.morphMode, 2);
+        module.SetInput(kPins.morphTime, time);
+        module.SetInput(kPins.userPreset, 1);
         host.Run(kBlock);
-        EXPECT_EQ(module.Output(kFirstOutput)[0], 1.0f) << time;
-        const auto statuses = module.StatusesOf(kFirstOutput);
+        EXPECT_EQ(module.Output(kPins.firstOutput)[0], 1.0f) << time;
+        const auto statuses = module.StatusesOf(kPins.firstOutput);
         ASSERT_EQ(statuses.size(), 1u) << time;
         EXPECT_EQ(statuses[0].status, PS_ONE_CHANGE) << time;
     }
@@ -222,10 +222,10 @@ TEST(MorphDspTimes, ShortOrBadMorphTimesJump) {
 TEST_F(MorphDsp, AChangeAtClockZeroAlwaysJumps) {
     module.SetGuiText(1, PresetText({1.0f}), false);
     module.StartDsp();
-    module.SetInputAt(0, kMorphMode, 2);
-    module.SetInputAt(0, kUserPreset, 1);
+    module.SetInputAt(0, kPins.morphMode, 2);
+    module.SetInputAt(0, kPins.userPreset, 1);
     host.Run(2 * kBlock);
-    EXPECT_EQ(module.Output(kFirstOutput)[0], 1.0f);
+    EXPECT_EQ(module.Output(kPins.firstOutput)[0], 1.0f);
     for (const host::StatusReport& s : StatusesOfLevel(0)) EXPECT_EQ(s.status, PS_ONE_CHANGE);
 }
 
@@ -235,9 +235,9 @@ TEST_F(MorphDsp, AStoredFirstPresetReachesTheOutputsAtStart) {
     module.SetGuiText(0, PresetText({0.25f, 0.0f, -0.75f}), false);
     module.StartDsp();
     host.Run(2 * kBlock);
-    EXPECT_EQ(module.Output(kFirstOutput)[0], 0.25f);
-    EXPECT_EQ(module.Output(kFirstOutput + 2)[0], -0.75f);
-    EXPECT_EQ(module.Output(kFirstOutput + 2)[kBlock - 1], -0.75f);
+    EXPECT_EQ(module.Output(kPins.firstOutput)[0], 0.25f);
+    EXPECT_EQ(module.Output(kPins.firstOutput + 2)[0], -0.75f);
+    EXPECT_EQ(module.Output(kPins.firstOutput + 2)[kBlock - 1], -0.75f);
     EXPECT_TRUE(module.Asleep());
 }
 
@@ -248,22 +248,22 @@ TEST_F(MorphDsp, TheCurrentPresetsTextMovesTheOutputsAndOthersAreIgnored) {
     EXPECT_TRUE(StatusesOfLevel(0).empty());
     module.SetGuiText(0, PresetText({0.0f, 0.4f}));
     host.Run(kBlock);
-    EXPECT_EQ(module.Output(kFirstOutput + 1).back(), 0.4f);
+    EXPECT_EQ(module.Output(kPins.firstOutput + 1).back(), 0.4f);
     module.SetGuiText(0, "");  // an empty text: the targets stay
     host.Run(kBlock);
-    EXPECT_EQ(module.Output(kFirstOutput + 1).back(), 0.4f);
+    EXPECT_EQ(module.Output(kPins.firstOutput + 1).back(), 0.4f);
 }
 
 TEST_F(MorphDsp, DamagedTextsAndSelectionsOutsideTheBank) {
     Start();
     module.SetGuiText(0, std::string("\x01\x01\x01\x7d\x04", 5));  // one level only
     host.Run(kBlock);
-    EXPECT_EQ(module.Output(kFirstOutput).back(), 1.0f);
+    EXPECT_EQ(module.Output(kPins.firstOutput).back(), 1.0f);
     module.SetGuiText(0, std::string(80, '\xff'));  // bits of no number
     host.Run(kBlock);
-    for (int32_t level = 0; level < 16; ++level) EXPECT_EQ(module.Output(kFirstOutput + level).back(), 0.0f);
+    for (int32_t level = 0; level < 16; ++level) EXPECT_EQ(module.Output(kPins.firstOutput + level).back(), 0.0f);
     module.ClearRecords();
-    for (int32_t preset : {32, -1, 1000}) module.SetInput(kUserPreset, preset);
+    for (int32_t preset : {32, -1, 1000}) module.SetInput(kPins.userPreset, preset);
     host.Run(kBlock);
     EXPECT_TRUE(module.Statuses().empty());
     EXPECT_TRUE(MessagesToGui().empty());
@@ -271,11 +271,11 @@ TEST_F(MorphDsp, DamagedTextsAndSelectionsOutsideTheBank) {
 
 TEST_F(MorphDsp, MessagesToTheGui) {
     Start();
-    module.SetInput(kHighlightLevel, -1);
-    module.SetInput(kHighlightLevel, 2);
-    module.SetInput(kUserPreset, 7);
-    module.SetInput(kPresetChangesGui, 0);
-    module.SetInput(kUserPreset, 3);  // no message now
+    module.SetInput(kPins.highlightLevel, -1);
+    module.SetInput(kPins.highlightLevel, 2);
+    module.SetInput(kPins.userPreset, 7);
+    module.SetInput(kPins.presetChangesGui, 0);
+    module.SetInput(kPins.userPreset, 3);  // no message now
     host.Run(kBlock);
     EXPECT_EQ(MessagesToGui(), (std::vector<int32_t>{-1, 0x0002FFFF, 7}));
 }

@@ -24,7 +24,7 @@ protected:
         module.Draw(target.Dc());
     }
 
-    float Shown(int32_t level) const { return module.GuiFloat(kFirstLevel + level); }
+    float Shown(int32_t level) const { return module.GuiFloat(kPins.firstLevel + level); }
     Levels Stored(int32_t preset) const { return LevelsOf(module.GuiText(preset)); }
 
     host::Host host;
@@ -34,10 +34,10 @@ protected:
 TEST_F(MorphGui, AFreshModuleStoresEmptyPresetsAndItsDefaults) {
     module.StartGui(false);
     for (int32_t preset = 0; preset < 32; ++preset) EXPECT_EQ(module.GuiText(preset), std::string(80, '\x01'));
-    EXPECT_EQ(module.GuiInt(kLevelsDisplayed), 16);
-    EXPECT_EQ(module.GuiInt(kCopyFrom), -1);
-    EXPECT_EQ(module.GuiInt(kShadingX), 100);
-    EXPECT_EQ(module.GuiInt(kShadingY), 100);
+    EXPECT_EQ(module.GuiInt(kPins.levelsDisplayed), 16);
+    EXPECT_EQ(module.GuiInt(kPins.copyFrom), -1);
+    EXPECT_EQ(module.GuiInt(kPins.shadingX), 100);
+    EXPECT_EQ(module.GuiInt(kPins.shadingY), 100);
     EXPECT_EQ(module.PanelWidth(), 200);
     EXPECT_EQ(module.PanelHeight(), 100);
     EXPECT_EQ(module.WindowOption(), 1);
@@ -46,32 +46,32 @@ TEST_F(MorphGui, AFreshModuleStoresEmptyPresetsAndItsDefaults) {
 TEST_F(MorphGui, ARestoredEditPresetIsShownInVolts) {
     module.SetGuiText(3, PresetText(OneLevel(0, 1.0f)), false);
     module.SetGuiText(4, PresetText(OneLevel(5, -0.25f)), false);
-    module.SetGuiInt(kEditPreset, 3, false);
+    module.SetGuiInt(kPins.editPreset, 3, false);
     module.StartGui(true);
     EXPECT_EQ(Shown(0), 10.0f);
     for (int32_t level = 1; level < 16; ++level) EXPECT_EQ(Shown(level), 0.0f);
     EXPECT_EQ(module.GuiText(3), PresetText(OneLevel(0, 1.0f)));  // a loaded text is not rewritten
-    module.SetGuiInt(kEditPreset, 4);
+    module.SetGuiInt(kPins.editPreset, 4);
     EXPECT_EQ(Shown(5), -2.5f);
     EXPECT_EQ(Shown(0), 0.0f);
 }
 
 TEST_F(MorphGui, AStoredSelectionBeyondTheBankShowsTheFirstPreset) {
     module.SetGuiText(0, PresetText(OneLevel(2, 0.5f)), false);
-    module.SetGuiInt(kEditPreset, 77, false);
+    module.SetGuiInt(kPins.editPreset, 77, false);
     module.StartGui(true);
     EXPECT_EQ(Shown(2), 5.0f);
-    module.SetGuiFloat(kFirstLevel + 2, 1.0f);
+    module.SetGuiFloat(kPins.firstLevel + 2, 1.0f);
     EXPECT_NEAR(Stored(0)[2], 0.1f, 1e-7f);
 }
 
 TEST_F(MorphGui, AnEditedLevelPinIsStoredInItsPresetsText) {
     module.StartGui(false);
-    module.SetGuiInt(kEditPreset, 2);
-    module.SetGuiFloat(kFirstLevel + 2, 2.5f);
+    module.SetGuiInt(kPins.editPreset, 2);
+    module.SetGuiFloat(kPins.firstLevel + 2, 2.5f);
     EXPECT_EQ(Stored(2)[2], 0.25f);
     EXPECT_EQ(Stored(0)[2], 0.0f);
-    module.SetGuiFloat(kFirstLevel + 4, INFINITY);  // no number: stored as 0
+    module.SetGuiFloat(kPins.firstLevel + 4, INFINITY);  // no number: stored as 0
     EXPECT_EQ(Stored(2)[4], 0.0f);
 }
 
@@ -89,25 +89,25 @@ TEST_F(MorphGui, ANewTextOfThePresetShownReplacesItsLevels) {
 TEST_F(MorphGui, CopiesAnotherPresetIntoTheEditPreset) {
     module.SetGuiText(5, PresetText({0.1f, 0.2f, 0.3f}), false);
     module.StartGui(false);
-    module.SetGuiInt(kCopyFrom, 5);
+    module.SetGuiInt(kPins.copyFrom, 5);
     EXPECT_EQ(module.GuiText(0), module.GuiText(5));
-    EXPECT_EQ(module.GuiInt(kCopyFrom), -1);
+    EXPECT_EQ(module.GuiInt(kPins.copyFrom), -1);
     EXPECT_NEAR(Shown(2), 3.0f, 1e-6f);
-    for (int32_t outside : {-1, 32, 1000}) module.SetGuiInt(kCopyFrom, outside);
-    module.SetGuiInt(kEditPreset, 40);
+    for (int32_t outside : {-1, 32, 1000}) module.SetGuiInt(kPins.copyFrom, outside);
+    module.SetGuiInt(kPins.editPreset, 40);
     EXPECT_EQ(module.GuiText(0), module.GuiText(5));
     EXPECT_NEAR(Shown(2), 3.0f, 1e-6f);
 }
 
 TEST_F(MorphGui, TheShownWindowIsHeldWithinSixteenLevels) {
     module.StartGui(false);
-    module.SetGuiInt(kLevelsDisplayed, 8);
-    module.SetGuiInt(kDisplayStart, 11);
-    EXPECT_EQ(module.GuiInt(kDisplayStart), 8);
-    module.SetGuiInt(kDisplayStart, 8);  // fits: left as it is
-    EXPECT_EQ(module.GuiInt(kDisplayStart), 8);
-    module.SetGuiInt(kLevelsDisplayed, 12);
-    EXPECT_EQ(module.GuiInt(kDisplayStart), 4);
+    module.SetGuiInt(kPins.levelsDisplayed, 8);
+    module.SetGuiInt(kPins.displayStart, 11);
+    EXPECT_EQ(module.GuiInt(kPins.displayStart), 8);
+    module.SetGuiInt(kPins.displayStart, 8);  // fits: left as it is
+    EXPECT_EQ(module.GuiInt(kPins.displayStart), 8);
+    module.SetGuiInt(kPins.levelsDisplayed, 12);
+    EXPECT_EQ(module.GuiInt(kPins.displayStart), 4);
 }
 
 TEST_F(MorphGui, FollowsTheDspObjectsPresetAndHighlightMessages) {
@@ -115,13 +115,13 @@ TEST_F(MorphGui, FollowsTheDspObjectsPresetAndHighlightMessages) {
     module.StartDsp();
     module.StartGui(false);
     host.Run(64);
-    module.SetInput(kUserPreset, 7);
+    module.SetInput(kPins.userPreset, 7);
     host.Run(64);
-    EXPECT_EQ(module.GuiInt(kEditPreset), 7);
+    EXPECT_EQ(module.GuiInt(kPins.editPreset), 7);
     EXPECT_NEAR(Shown(1), 6.0f, 1e-6f);
     module.GuiCommand(GUICMD_DSP_MESSAGE, 0, 32);  // beyond the bank: not a preset
     module.GuiCommand(GUICMD_DSP_MESSAGE, 0, -5);
-    EXPECT_EQ(module.GuiInt(kEditPreset), 7);
+    EXPECT_EQ(module.GuiInt(kPins.editPreset), 7);
 }
 
 // Showing a preset whose levels come back from their volts pins a hair off
@@ -139,7 +139,7 @@ TEST(MorphGuiBuilds, ShowingAPresetRewritesNoTextAndAnEditStillWrites) {
         int32_t firstLevel;
     };
     const Build builds[] = {
-        {kX32, 7, kUserPreset, kMorphMode, kFirstOutput, kEditPreset, kFirstLevel},
+        {kX32, 7, kPins.userPreset, kPins.morphMode, kPins.firstOutput, kPins.editPreset, kPins.firstLevel},
         {kX8, 5, 10, 9, 13, 29, 31},
         {kSingle, 0, -1, 2, 4, -1, 20},
     };
@@ -227,21 +227,21 @@ TEST_F(MorphGui, DraggingStepsByTheShownRangeAndTheResolution) {
         host::Host h;
         host::ModuleInstance& m = h.Add(kX32);
         m.StartGui(false);
-        m.SetGuiInt(kEditResolution, c.resolution);
+        m.SetGuiInt(kPins.editResolution, c.resolution);
         host::DrawTarget target(200, 100);
         m.Draw(target.Dc());  // the range shown: 0 to 1 over 100 pixels
         m.PointerDown(190, 50);
         m.PointerMove(190, 40, c.keys);
-        EXPECT_NEAR(m.GuiFloat(kFirstLevel + 15), 10 * 10 * c.perPixel, 1e-5f) << c.resolution << "," << c.keys;
+        EXPECT_NEAR(m.GuiFloat(kPins.firstLevel + 15), 10 * 10 * c.perPixel, 1e-5f) << c.resolution << "," << c.keys;
         m.PointerMove(190, 45, c.keys);  // down again
-        EXPECT_NEAR(m.GuiFloat(kFirstLevel + 15), 5 * 10 * c.perPixel, 1e-5f);
+        EXPECT_NEAR(m.GuiFloat(kPins.firstLevel + 15), 5 * 10 * c.perPixel, 1e-5f);
     }
 }
 
 TEST_F(MorphGui, PressesOutsideTheColumnsHoldToTheShownLevels) {
     module.StartGui(false);
-    module.SetGuiInt(kLevelsDisplayed, 4);
-    module.SetGuiInt(kDisplayStart, 2);
+    module.SetGuiInt(kPins.levelsDisplayed, 4);
+    module.SetGuiInt(kPins.displayStart, 2);
     Paint();
     module.PointerDown(5000, 50);
     module.PointerMove(5000, 40);
@@ -260,19 +260,19 @@ TEST_F(MorphGui, RedrawRequestsAreCoalescedAndOwnWritesIgnored) {
     EXPECT_LE(afterStart, 1);
     Paint();
     module.ResetRedrawRequests();
-    module.SetGuiInt(kBarsRed, 10);
-    module.SetGuiInt(kBarsRed + 1, 20);
-    module.SetGuiFloat(kFirstLevel, 1.0f);
+    module.SetGuiInt(kPins.barsRed, 10);
+    module.SetGuiInt(kPins.barsRed + 1, 20);
+    module.SetGuiFloat(kPins.firstLevel, 1.0f);
     EXPECT_EQ(module.RedrawRequests(), 1);
     Paint();
-    module.SetGuiInt(kFxMode, 1);
+    module.SetGuiInt(kPins.fxMode, 1);
     EXPECT_EQ(module.RedrawRequests(), 2);
 }
 
 TEST_F(MorphGui, QueuedEchoesOfItsOwnWritesChangeNothing) {
     module.SetEchoMode(host::EchoMode::Queued);
     module.SetGuiText(1, PresetText(OneLevel(0, 0.5f)), false);
-    module.SetGuiInt(kEditPreset, 1, false);
+    module.SetGuiInt(kPins.editPreset, 1, false);
     module.StartGui(true);
     module.PumpGui();
     EXPECT_EQ(Shown(0), 5.0f);

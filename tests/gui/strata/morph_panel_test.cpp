@@ -32,18 +32,18 @@ protected:
     // Red background, blue bars shaded towards blue, white text, green highlight; all opaque.
     void StartColoured(int32_t fxMode = 0) {
         module.StartGui(false);
-        SetColour(kBackgroundRed, 255, 0, 0);
-        SetColour(kBarsRed, 0, 0, 255);
-        SetColour(kTextRed, 255, 255, 255);
-        SetColour(kHighlightRed, 0, 255, 0);
-        SetColour(kShadingRed, 0, 0, 255);
-        for (int32_t pin : {int32_t{kBackgroundAlpha}, int32_t{kBarsAlpha}, int32_t{kTextAlpha}, int32_t{kHighlightAlpha}, kShadingRed + 3}) {
+        SetColour(kPins.backgroundRed, 255, 0, 0);
+        SetColour(kPins.barsRed, 0, 0, 255);
+        SetColour(kPins.textRed, 255, 255, 255);
+        SetColour(kPins.highlightRed, 0, 255, 0);
+        SetColour(kPins.shadingRed, 0, 0, 255);
+        for (int32_t pin : {int32_t{kPins.backgroundAlpha}, int32_t{kPins.barsAlpha}, int32_t{kPins.textAlpha}, int32_t{kPins.highlightAlpha}, kPins.shadingRed + 3}) {
             module.SetGuiInt(pin, 255);
         }
-        module.SetGuiInt(kFxMode, fxMode);
+        module.SetGuiInt(kPins.fxMode, fxMode);
     }
 
-    void SetLevelVolts(int32_t level, float volts) { module.SetGuiFloat(kFirstLevel + level, volts); }
+    void SetLevelVolts(int32_t level, float volts) { module.SetGuiFloat(kPins.firstLevel + level, volts); }
 
     host::Host host;
     host::ModuleInstance& module;
@@ -63,7 +63,7 @@ TEST_F(MorphPanel, GdiPaintsTheBarsOverTheBackground) {
 
 TEST_F(MorphPanel, GdiplusBlendsTheBackgroundAndHighlightsTheLevel) {
     StartColoured(1);
-    module.SetGuiInt(kBackgroundAlpha, 128);
+    module.SetGuiInt(kPins.backgroundAlpha, 128);
     SetLevelVolts(0, 5.0f);
     SetLevelVolts(4, 10.0f);
     module.GuiCommand(GUICMD_DSP_MESSAGE, 0, 0x0004FFFF);  // highlight level 5
@@ -89,11 +89,11 @@ TEST_F(MorphPanel, GdiplusDrawsTheTextLineAlongTheTop) {
     };
     for (int32_t fxMode : {1, 2}) {
         SCOPED_TRACE(fxMode);
-        module.SetGuiInt(kFxMode, fxMode);
+        module.SetGuiInt(kPins.fxMode, fxMode);
         EXPECT_GT(whiteAtTheTop(), 30);
-        module.SetGuiInt(kTextRed + 1, -1);  // the text colour off
+        module.SetGuiInt(kPins.textRed + 1, -1);  // the text colour off
         EXPECT_EQ(whiteAtTheTop(), 0);
-        module.SetGuiInt(kTextRed + 1, 255);
+        module.SetGuiInt(kPins.textRed + 1, 255);
     }
 }
 
@@ -159,12 +159,12 @@ TEST_F(MorphRecording, TheDisplayModesCutTheColumns) {
     };
     const Case cases[] = {{0, {37, 50, 50, 100}}, {1, {37, 50, 49, 100}}, {2, {39, 50, 46, 100}}};
     for (const Case& c : cases) {
-        module.SetGuiInt(kDisplayMode, c.mode);
+        module.SetGuiInt(kPins.displayMode, c.mode);
         Paint();
         ASSERT_EQ(Fills().size(), 17u);
         EXPECT_EQ(Fills()[4], c.column3) << c.mode;
     }
-    module.SetGuiInt(kDisplayMode, -1);
+    module.SetGuiInt(kPins.displayMode, -1);
     Paint();
     EXPECT_EQ(Fills().size(), 1u);  // the background only
     EXPECT_TRUE(rec::CallsNamed("LineTo").empty());
@@ -172,9 +172,9 @@ TEST_F(MorphRecording, TheDisplayModesCutTheColumns) {
 
 TEST_F(MorphRecording, TheHighlightFollowsTheShownWindow) {
     StartColoured(0);
-    module.SetGuiInt(kLevelsDisplayed, 8);
-    module.SetGuiInt(kDisplayStart, 4);
-    module.SetGuiInt(kHighlightMode, 1);  // Bar A
+    module.SetGuiInt(kPins.levelsDisplayed, 8);
+    module.SetGuiInt(kPins.displayStart, 4);
+    module.SetGuiInt(kPins.highlightMode, 1);  // Bar A
     module.GuiCommand(GUICMD_DSP_MESSAGE, 0, 0x0005FFFF);
     Paint();
     const auto calls = rec::CallsNamed("FillRect");
@@ -182,7 +182,7 @@ TEST_F(MorphRecording, TheHighlightFollowsTheShownWindow) {
     EXPECT_EQ(calls[2].ints, (Rect{25, 0, 51, 101}));  // the second column's strip, before its bar
     EXPECT_EQ(BrushColour(calls[2]), 0x00FF00);
     EXPECT_EQ(BrushColour(calls[3]), 0xFF0000);  // the bar: blue as a GDI colour
-    module.SetGuiInt(kHighlightMode, 0);  // Level: the bar itself
+    module.SetGuiInt(kPins.highlightMode, 0);  // Level: the bar itself
     Paint();
     ASSERT_EQ(Fills().size(), 9u);
     EXPECT_EQ(BrushColour(rec::CallsNamed("FillRect")[2]), 0x00FF00);
@@ -193,8 +193,8 @@ TEST_F(MorphRecording, TheHighlightFollowsTheShownWindow) {
 
 TEST_F(MorphRecording, GdiIgnoresAlphaAndShading) {
     StartColoured(0);
-    for (int32_t pin : {int32_t{kBackgroundAlpha}, int32_t{kBarsAlpha}, int32_t{kTextAlpha}, int32_t{kHighlightAlpha}}) module.SetGuiInt(pin, 0);
-    module.SetGuiInt(kShadingX, 1050);
+    for (int32_t pin : {int32_t{kPins.backgroundAlpha}, int32_t{kPins.barsAlpha}, int32_t{kPins.textAlpha}, int32_t{kPins.highlightAlpha}}) module.SetGuiInt(pin, 0);
+    module.SetGuiInt(kPins.shadingX, 1050);
     SetLevelVolts(0, 5.0f);
     Paint();
     EXPECT_TRUE(rec::CallsNamed("GdipCreateFromHDC").empty());
@@ -215,7 +215,7 @@ TEST_F(MorphRecording, ShadingPerBarOrAcrossThePanel) {
     EXPECT_EQ(gradients[2].points[1].x, 25 + 12);  // a column's width, 100 %
     EXPECT_EQ(gradients[2].points[1].y, 50 + 100);
     EXPECT_EQ(rec::CallsNamed("GdipSetLineWrapMode").at(0).ints.at(0), Gdiplus::WrapModeTileFlipX);
-    module.SetGuiInt(kShadingX, 1050);
+    module.SetGuiInt(kPins.shadingX, 1050);
     Paint();
     gradients = rec::CallsNamed("GdipCreateLineBrushI");
     ASSERT_EQ(gradients.size(), 16u);
@@ -237,7 +237,7 @@ TEST_F(MorphRecording, GdiplusHighlightsStripsBeforeOrAfterTheBarOrTheBarItself)
     };
     const Case cases[] = {{1, strip, bar, true}, {0, bar, bar, false}, {2, bar, strip, false}};
     for (const Case& c : cases) {
-        module.SetGuiInt(kHighlightMode, c.mode);
+        module.SetGuiInt(kPins.highlightMode, c.mode);
         Paint();
         const auto fills = rec::CallsNamed("GdipFillRectangleI");
         ASSERT_EQ(fills.size(), 1u + 16u + 1u) << c.mode;  // background, bars, one highlight
@@ -260,47 +260,63 @@ TEST_F(MorphRecording, TheTextLineShowsTheLevelEditedLast) {
     ASSERT_EQ(text.size(), 1u);
     EXPECT_EQ(text[0].text, "Preset  1: Level 3: 2.5000");
     EXPECT_EQ(text[0].ints.at(0), 100);
-    module.SetGuiText(kFirstLevelName + 2, "Cutoff");
-    module.SetGuiInt(kFxMode, 2);
+    module.SetGuiText(kPins.firstLevelName + 2, "Cutoff");
+    module.SetGuiInt(kPins.fxMode, 2);
     Paint();
     EXPECT_EQ(rec::CallsNamed("GdipDrawString").at(0).text, "Preset  1: Cutoff 2.5000");
     EXPECT_EQ(rec::CallsNamed("GdipSetSmoothingMode").at(0).ints.at(0), Gdiplus::SmoothingModeAntiAlias);
-    module.SetGuiInt(kTextRed + 1, -1);  // the text colour off
+    module.SetGuiInt(kPins.textRed + 1, -1);  // the text colour off
     Paint();
     EXPECT_TRUE(rec::CallsNamed("GdipDrawString").empty());
-    module.SetGuiInt(kFxMode, 0);
+    module.SetGuiInt(kPins.fxMode, 0);
     Paint();
     EXPECT_TRUE(rec::CallsNamed("TextOutA").empty());
 }
 
+// Reports of the level pins' own writes, arriving after a drag and a preset
+// change, carry no edit: the text line stays on the dragged level.
+TEST_F(MorphRecording, LateReportsOfLevelWritesLeaveTheTextLineOnTheDraggedLevel) {
+    StartColoured(0);
+    module.SetEchoMode(host::EchoMode::Queued);
+    module.PointerDown(30, 50);  // level 3
+    module.PointerMove(30, 40, KEY_CONTROL_FLAG);
+    module.PointerUp(30, 40);
+    module.SetGuiInt(kPins.editPreset, 1);  // shows preset 2 on all 16 level pins
+    module.PumpGui();
+    Paint();
+    const auto text = rec::CallsNamed("TextOutA");
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_EQ(text[0].text, "Preset  2: Level 3: 0.0000");
+}
+
 TEST_F(MorphRecording, SwitchedOffColoursLeaveTheOthers) {
     StartColoured(1);
-    module.SetGuiInt(kHighlightRed + 2, -1);
+    module.SetGuiInt(kPins.highlightRed + 2, -1);
     Paint();
     const auto fills = rec::CallsNamed("GdipCreateSolidFill");
     ASSERT_GE(fills.size(), 2u);
     EXPECT_EQ(fills[0].ints.at(0), 0xFFFF0000);  // the background as it was
     EXPECT_EQ(fills[1].ints.at(0), 0);           // the highlight: off
-    module.SetGuiInt(kBackgroundRed, -1);
+    module.SetGuiInt(kPins.backgroundRed, -1);
     Paint();
     EXPECT_EQ(rec::CallsNamed("GdipCreateSolidFill").at(0).ints.at(0), 0);  // now the highlight's, no background
 }
 
 TEST_F(MorphRecording, WindowPinsOutsideTheirListsDrawWithinTheLevels) {
     StartColoured(0);
-    module.SetGuiInt(kLevelsDisplayed, 0);
+    module.SetGuiInt(kPins.levelsDisplayed, 0);
     Paint();
     EXPECT_EQ(Fills().size(), 1u);
-    module.SetGuiInt(kLevelsDisplayed, 99);
+    module.SetGuiInt(kPins.levelsDisplayed, 99);
     Paint();
     EXPECT_EQ(Fills().size(), 17u);
-    module.SetGuiInt(kLevelsDisplayed, 4);
-    module.SetGuiInt(kDisplayStart, -7);
+    module.SetGuiInt(kPins.levelsDisplayed, 4);
+    module.SetGuiInt(kPins.displayStart, -7);
     Paint();
     EXPECT_EQ(Fills().size(), 5u);
-    module.SetGuiInt(kShadingX, 0x7FFFFFFF);
-    module.SetGuiInt(kShadingY, -0x7FFFFFFF);
-    module.SetGuiInt(kFxMode, 1);
+    module.SetGuiInt(kPins.shadingX, 0x7FFFFFFF);
+    module.SetGuiInt(kPins.shadingY, -0x7FFFFFFF);
+    module.SetGuiInt(kPins.fxMode, 1);
     Paint();
     EXPECT_EQ(rec::CallsNamed("GdipCreateLineBrushI").size(), 4u);
 }

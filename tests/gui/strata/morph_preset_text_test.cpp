@@ -108,4 +108,18 @@ TEST(MorphShownLevels, StayWithinLevelsOneToSixteen) {
     }
 }
 
+// The highlight message's level comes back signed from the high half, OFF
+// (-1, all ones) included; a preset number is never taken for one.
+TEST(MorphMessages, HighlightLevelsComeBackSigned) {
+    const int32_t levels[] = {-1, 0, 2, 15, 0x7FFF, -0x8000};
+    for (int32_t level : levels) {
+        const int32_t message = strata::HighlightMessage(level);
+        EXPECT_TRUE(strata::IsHighlightMessage(message)) << level;
+        EXPECT_EQ(strata::HighlightLevelOf(message), level);
+    }
+    EXPECT_EQ(strata::HighlightMessage(-1), -1);
+    EXPECT_EQ(strata::HighlightMessage(2), 0x0002FFFF);
+    for (int32_t preset : {0, 7, 31}) EXPECT_FALSE(strata::IsHighlightMessage(preset)) << preset;
+}
+
 }  // namespace

@@ -7,40 +7,14 @@
 #include <cstring>
 #include <string>
 
+#include "morph_pins.h"
+
 namespace morph_test {
 
 using Levels = std::array<float, 16>;
 
-// The 32-preset build.
-enum : int32_t {
-    kMorphTime = 32,
-    kMorphMode = 33,
-    kUserPreset = 34,
-    kPresetChangesGui = 35,
-    kHighlightLevel = 36,
-    kFirstOutput = 37,
-    kEditPreset = 53,
-    kCopyFrom = 54,
-    kFirstLevel = 55,
-    kDisplayMode = 71,
-    kEditResolution = 72,
-    kDisplayStart = 73,
-    kLevelsDisplayed = 74,
-    kHighlightMode = 75,
-    kBackgroundRed = 76,
-    kBarsRed = 79,
-    kTextRed = 82,
-    kHighlightRed = 85,
-    kFirstLevelName = 88,
-    kFxMode = 104,
-    kBackgroundAlpha = 105,
-    kBarsAlpha = 106,
-    kTextAlpha = 107,
-    kHighlightAlpha = 108,
-    kShadingRed = 109,
-    kShadingX = 113,
-    kShadingY = 114,
-};
+// The 32-preset build's pin numbers, which the tests use.
+constexpr strata::MorphPins kPins{32};
 
 constexpr const char* kX32 = "QV_GUI_Ext_Strata_16_Morph_x32";
 constexpr const char* kX8 = "QV_GUI_Ext_Strata_16_Morph_x8";

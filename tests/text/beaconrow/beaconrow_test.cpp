@@ -7,39 +7,23 @@
 #include <cstring>
 #include <string>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "host.h"
+#include "beaconrow_pins.h"
 #include "kernel/shared_memory.h"
 #include "foreign_shared_block.h"
+#include "process_id.h"
 
 namespace {
 
 const char* const kPlugin = "ZT_Beaconrow_B";
 
-enum : int32_t {
-    kIndex = 0,
-    kControl = 1,
-    kValue = 2,
-    kArraySize = 3,
-    kSharedMemoryId = 4,
-};
+using namespace beaconrow;
 
 constexpr uint32_t kColumns = 351;
 constexpr uint32_t kRowBytes = kColumns * 4;
 constexpr uint32_t kHeaderBytes = 16;
 
-int ProcessId() {
-#if defined(_WIN32)
-    return static_cast<int>(GetCurrentProcessId());
-#else
-    return static_cast<int>(getpid());
-#endif
-}
+using test_support::ProcessId;
 
 // A name no other test run holds.
 std::string UniqueName(const std::string& tag) {

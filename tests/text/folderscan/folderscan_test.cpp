@@ -9,13 +9,10 @@
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "host.h"
+#include "folderscan_pins.h"
+#include "process_id.h"
+#include "folder_list_items.h"
 
 namespace {
 
@@ -23,24 +20,9 @@ namespace fs = std::filesystem;
 
 const char* const kPlugin = "ZT_Folderscan1";
 
-enum : int32_t {
-    kSelection = 0,
-    kDirectory = 1,
-    kFileExtension = 2,
-    kPathIn = 3,
-    kPathOut = 4,
-    kIndex = 5,
-    kScrollMax = 6,
-    kHideFileExt = 7,
-};
+using namespace folderscan;
 
-int ProcessId() {
-#if defined(_WIN32)
-    return static_cast<int>(GetCurrentProcessId());
-#else
-    return static_cast<int>(getpid());
-#endif
-}
+using test_support::ProcessId;
 
 // Paths as modules see them: backslash separators.
 std::string WindowsForm(std::string path) {
@@ -49,14 +31,7 @@ std::string WindowsForm(std::string path) {
     return path;
 }
 
-std::vector<std::string> Items(const std::string& listText) {
-    std::vector<std::string> items;
-    size_t start = 0;
-    for (size_t comma; (comma = listText.find(',', start)) != std::string::npos; start = comma + 1)
-        items.push_back(listText.substr(start, comma - start));
-    EXPECT_EQ(start, listText.size()) << "every item ends with a comma";
-    return items;
-}
+using folderscan_test::Items;
 
 std::vector<std::string> Sorted(std::vector<std::string> items) {
     std::sort(items.begin(), items.end());

@@ -7,24 +7,14 @@
 #include <vector>
 
 #include "host.h"
+#include "slotrow_pins.h"
 #include "kernel/test_hooks_provider.h"
 
 namespace {
 
 const char* const kPlugin = "ZT_Slotrow-Text";
 
-enum : int32_t {
-    kGlobalStore = 0,
-    kPatchStore = 1,
-    kTextToWrite = 2,
-    kReadIndex = 3,
-    kWriteIndex = 4,
-    kWrite = 5,
-    kClear = 6,
-    kOutputIn = 7,
-    kOutputOut = 8,
-    kMode = 9,
-};
+using namespace slotrow;
 
 const char* const kCaption = "ZT_Slotrow-Text - Warning";
 const char* const kStoreFull = "1000 character maximum exceeded.\nLast entry will not be stored";
@@ -172,6 +162,31 @@ TEST_F(TextArray, ItemsWithASemicolonSurviveTheirOwnStore) {
         m.PumpGui();
         EXPECT_EQ(m.GuiText(kGlobalStore), "ab;,,x,,;");
         EXPECT_EQ(ShownItems(m, 2), (std::vector<std::string>{"ab;", "x"}));
+    }
+}
+
+// Stored texts that parse to other items than they were written from: empty
+// items before the last, and an item cut at 1000 characters. However the
+// host reports the store write, the items stay as written until a store or
+// "Mode" change loads them again.
+TEST_F(TextArray, ItemsStayAsWrittenWhenTheStoreWriteIsReportedBack) {
+    const std::string long98(98, 'w');
+    for (host::EchoMode mode :
+         {host::EchoMode::Immediate, host::EchoMode::Late, host::EchoMode::Queued, host::EchoMode::None}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        host::ModuleInstance& m = Fresh();
+        m.SetEchoMode(mode);
+        WriteItem(m, 3.0f, "x");
+        m.PumpGui();
+        EXPECT_EQ(m.GuiText(kGlobalStore), ",,,,,,x,,;");
+        EXPECT_EQ(ShownItems(m, 4), (std::vector<std::string>{"", "", "", "x"}));
+
+        for (int i = 4; i < 14; ++i) WriteItem(m, static_cast<float>(i), long98);
+        m.PumpGui();
+        EXPECT_EQ(Shown(m, 13.0f), long98) << "the cut item stays until the next load";
+        EXPECT_EQ(Shown(m, 3.0f), "x");
+        m.SetGuiInt(kMode, 0);
+        EXPECT_EQ(Shown(m, 2.0f), "x") << "loaded again: the format's items";
     }
 }
 

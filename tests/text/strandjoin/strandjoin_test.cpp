@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "host.h"
+#include "strandjoin_pins.h"
+#include "pin_rows.h"
 
 namespace {
-
-constexpr int kJoined = 0;
-constexpr int kSeparator = 1;
-constexpr int kFirstPiece = 2;
 
 class Strandjoin : public ::testing::Test {
 protected:
@@ -20,7 +18,7 @@ protected:
     }
     std::vector<std::string> Pieces() const {
         std::vector<std::string> pieces;
-        for (int i = 0; i < 16; ++i) pieces.push_back(module.GuiText(kFirstPiece + i));
+        for (int i = 0; i < 16; ++i) pieces.push_back(module.GuiText(kFirstPiecePin + i));
         return pieces;
     }
     static std::vector<std::string> Padded(std::vector<std::string> pieces) {
@@ -57,6 +55,13 @@ TEST_F(Strandjoin, DescriptorAndPins) {
         EXPECT_FALSE(pin.hasExtraText);
     }
     EXPECT_EQ(module.SlotCount(), 0);
+
+    std::vector<test_support::PinRow> rows = {
+        {"16x", DR_INPUT, DT_STRING, nullptr, nullptr, 0x404},
+        {"Seperator", DR_INPUT, DT_STRING, nullptr, nullptr, 0x400},
+    };
+    rows.resize(kPinCount, {"Input", DR_OUT, DT_STRING, nullptr, nullptr, 0x404});
+    EXPECT_TRUE(test_support::PinsMatch(module, rows));
 }
 
 TEST_F(Strandjoin, DspObjectOnlySleepsWithEightByteProcessReference) {
@@ -66,6 +71,18 @@ TEST_F(Strandjoin, DspObjectOnlySleepsWithEightByteProcessReference) {
     auto* info = reinterpret_cast<const int32_t*>(static_cast<intptr_t>(module.DspCommand(DSPCMD_PROCESS_INFO)));
     EXPECT_EQ(info[1], 8);
     EXPECT_EQ(info[3], 1002);
+}
+
+// This family chooses its sleeping process before the pin set-up asks for
+// the pin count.
+TEST(StrandjoinStart, ChoosesTheSleepingProcessBeforeSettingUpPins) {
+    host::Host h;
+    host::ModuleInstance& m = h.Add("xq_Strandjoin16");
+    m.StartDsp();
+    std::vector<int32_t> order;
+    for (const host::Request& r : m.DspRequests())
+        if (r.opcode == DSPREQ_PIN_COUNT || r.opcode == DSPREQ_PROCESS_CHANGED) order.push_back(r.opcode);
+    EXPECT_EQ(order, (std::vector<int32_t>{DSPREQ_PROCESS_CHANGED, DSPREQ_PIN_COUNT}));
 }
 
 TEST_F(Strandjoin, IdleTicksOffAtStartAndInDestructor) {
@@ -96,60 +113,60 @@ TEST_F(Strandjoin, SplitsJoinedText) {
         {"a****************", "*", {"a"}},                 // sixteenth separator and what follows dropped
     };
     for (const SplitCase& c : cases) {
-        module.SetGuiText(kSeparator, c.separator);
-        module.SetGuiText(kJoined, c.joined);
+        module.SetGuiText(kSeparatorPin, c.separator);
+        module.SetGuiText(kJoinedPin, c.joined);
         EXPECT_EQ(Pieces(), Padded(c.pieces)) << "joined \"" << c.joined << "\" separator \"" << c.separator << "\"";
-        EXPECT_EQ(module.GuiText(kJoined), c.joined);
+        EXPECT_EQ(module.GuiText(kJoinedPin), c.joined);
     }
 }
 
 TEST_F(Strandjoin, WritesEveryPieceInOrderOnEverySplit) {
-    module.SetGuiText(kSeparator, "*");
+    module.SetGuiText(kSeparatorPin, "*");
     const size_t before = module.GuiRequests().size();
-    module.SetGuiText(kJoined, "a*b");
+    module.SetGuiText(kJoinedPin, "a*b");
     std::vector<int32_t> written;
     for (size_t i = before; i < module.GuiRequests().size(); ++i)
         if (module.GuiRequests()[i].opcode == GUIREQ_SET_PIN_TEXT) written.push_back(module.GuiRequests()[i].index);
     std::vector<int32_t> expected;
-    for (int i = 0; i < 16; ++i) expected.push_back(kFirstPiece + i);
+    for (int i = 0; i < 16; ++i) expected.push_back(kFirstPiecePin + i);
     EXPECT_EQ(written, expected);
 }
 
 TEST_F(Strandjoin, JoinsPiecesWithFifteenSeparators) {
-    module.SetGuiText(kSeparator, "*");
-    module.SetGuiText(kFirstPiece, "hello");
-    module.SetGuiText(kFirstPiece + 1, "world");
-    module.SetGuiText(kFirstPiece + 2, "!!!");
-    EXPECT_EQ(module.GuiText(kJoined), "hello*world*!!!" + std::string(13, '*'));
+    module.SetGuiText(kSeparatorPin, "*");
+    module.SetGuiText(kFirstPiecePin, "hello");
+    module.SetGuiText(kFirstPiecePin + 1, "world");
+    module.SetGuiText(kFirstPiecePin + 2, "!!!");
+    EXPECT_EQ(module.GuiText(kJoinedPin), "hello*world*!!!" + std::string(13, '*'));
 
-    module.SetGuiText(kJoined, module.GuiText(kJoined));  // and back
+    module.SetGuiText(kJoinedPin, module.GuiText(kJoinedPin));  // and back
     EXPECT_EQ(Pieces(), Padded({"hello", "world", "!!!"}));
 
-    module.SetGuiText(kSeparator, "");
-    module.SetGuiText(kFirstPiece + 3, "?");
-    EXPECT_EQ(module.GuiText(kJoined), "helloworld!!!?");
+    module.SetGuiText(kSeparatorPin, "");
+    module.SetGuiText(kFirstPiecePin + 3, "?");
+    EXPECT_EQ(module.GuiText(kJoinedPin), "helloworld!!!?");
 }
 
 TEST_F(Strandjoin, SeparatorChangeAloneWritesNothing) {
-    module.SetGuiText(kJoined, "x");
+    module.SetGuiText(kJoinedPin, "x");
     const int32_t writes = module.CountGui(GUIREQ_SET_PIN_TEXT);
-    module.SetGuiText(kSeparator, "--");
+    module.SetGuiText(kSeparatorPin, "--");
     EXPECT_EQ(module.CountGui(GUIREQ_SET_PIN_TEXT), writes);
 }
 
 TEST_F(Strandjoin, PieceHoldingTheSeparatorDoesNotRoundTrip) {
-    module.SetGuiText(kSeparator, "*");
-    module.SetGuiText(kFirstPiece, "a*b");
-    const std::string joined = module.GuiText(kJoined);
+    module.SetGuiText(kSeparatorPin, "*");
+    module.SetGuiText(kFirstPiecePin, "a*b");
+    const std::string joined = module.GuiText(kJoinedPin);
     // A notice of the joined text as the join wrote it is that write
     // reported back: the piece stays as it was edited.
-    module.SetGuiText(kJoined, joined);
-    EXPECT_EQ(module.GuiText(kFirstPiece), "a*b");
+    module.SetGuiText(kJoinedPin, joined);
+    EXPECT_EQ(module.GuiText(kFirstPiecePin), "a*b");
     // As a joined text of its own it splits at the separator inside the piece.
-    module.SetGuiText(kJoined, "");
-    module.SetGuiText(kJoined, joined);
-    EXPECT_EQ(module.GuiText(kFirstPiece), "a");
-    EXPECT_EQ(module.GuiText(kFirstPiece + 1), "b");
+    module.SetGuiText(kJoinedPin, "");
+    module.SetGuiText(kJoinedPin, joined);
+    EXPECT_EQ(module.GuiText(kFirstPiecePin), "a");
+    EXPECT_EQ(module.GuiText(kFirstPiecePin + 1), "b");
 }
 
 TEST(StrandjoinEcho, SplitLeavesJoinedTextUntouchedUnderEveryEchoMode) {
@@ -159,15 +176,15 @@ TEST(StrandjoinEcho, SplitLeavesJoinedTextUntouchedUnderEveryEchoMode) {
         module.SetEchoMode(mode);
         module.StartDsp();
         module.StartGui(false);
-        module.SetGuiText(kSeparator, "*");
-        module.SetGuiText(kJoined, "hello*world*!!!");
+        module.SetGuiText(kSeparatorPin, "*");
+        module.SetGuiText(kJoinedPin, "hello*world*!!!");
         module.PumpGui();
-        EXPECT_EQ(module.GuiText(kJoined), "hello*world*!!!") << static_cast<int>(mode);
-        EXPECT_EQ(module.GuiText(kFirstPiece + 1), "world");
+        EXPECT_EQ(module.GuiText(kJoinedPin), "hello*world*!!!") << static_cast<int>(mode);
+        EXPECT_EQ(module.GuiText(kFirstPiecePin + 1), "world");
         // A real edit after the echoes still joins.
-        module.SetGuiText(kFirstPiece + 1, "there");
+        module.SetGuiText(kFirstPiecePin + 1, "there");
         module.PumpGui();
-        EXPECT_EQ(module.GuiText(kJoined), "hello*there*!!!" + std::string(13, '*')) << static_cast<int>(mode);
+        EXPECT_EQ(module.GuiText(kJoinedPin), "hello*there*!!!" + std::string(13, '*')) << static_cast<int>(mode);
     }
 }
 

@@ -101,4 +101,19 @@ TEST(ZtModules, GuiPinsOnlyAndTheDspObjectSleeps) {
     }
 }
 
+// The order the host sees at start: the pin set-up asks for the pin count
+// first, and only then is the sleeping process chosen.
+TEST(ZtModules, StartSetsUpPinsBeforeChoosingTheSleepingProcess) {
+    for (const ModuleCase& c : kModules) {
+        SCOPED_TRACE(c.plugin);
+        host::Host h;
+        host::ModuleInstance& m = h.Add(c.plugin);
+        m.StartDsp();
+        std::vector<int32_t> order;
+        for (const host::Request& r : m.DspRequests())
+            if (r.opcode == DSPREQ_PIN_COUNT || r.opcode == DSPREQ_PROCESS_CHANGED) order.push_back(r.opcode);
+        EXPECT_EQ(order, (std::vector<int32_t>{DSPREQ_PIN_COUNT, DSPREQ_PROCESS_CHANGED}));
+    }
+}
+
 }  // namespace
