@@ -29,17 +29,28 @@ constexpr size_t NumberListLength(int first, int last) {
     return length;
 }
 
-constexpr size_t HeadLength(const char* head) {
-    size_t length = 0;
-    while (head != nullptr && head[length] != '\0') ++length;
-    return length;
-}
+// The head's length, or 0 without one. Chosen by specialisation rather than
+// by comparing the address with null, which the compiler cannot do at compile
+// time for an inline variable (one that a header may define).
+template <const char* Head>
+struct HeadLength {
+    static constexpr size_t Of() {
+        size_t length = 0;
+        while (Head[length] != '\0') ++length;
+        return length;
+    }
+    static constexpr size_t kValue = Of();
+};
+template <>
+struct HeadLength<nullptr> {
+    static constexpr size_t kValue = 0;
+};
 
 // Head, a comma when both are there, then the text of NumberItemList(First,
 // Last), made by the compiler.
 template <int First, int Last, const char* Head>
 struct NumberListChars {
-    static constexpr size_t kHead = HeadLength(Head);
+    static constexpr size_t kHead = HeadLength<Head>::kValue;
     static constexpr size_t kList = NumberListLength(First, Last);
     char text[kHead + (kHead > 0 && kList > 0 ? 1 : 0) + kList + 1] = {};
 
@@ -65,7 +76,7 @@ template <int First, int Last, const char* Head = nullptr>
 inline constexpr se_item_list_detail::NumberListChars<First, Last, Head> kNumberItemList{};
 
 // The same text as a constant, usable in a constexpr pin table; with a Head
-// (a namespace-scope constexpr char array) the items follow it:
+// (a constexpr char array at namespace scope, inline in a header) the items follow it:
 //   static constexpr char kOff[] = "OFF=-1";
 //   NumberItemListText<1, 8, kOff>()  // "OFF=-1,1,2,3,4,5,6,7,8"
 template <int First, int Last, const char* Head = nullptr>

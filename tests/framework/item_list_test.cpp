@@ -6,6 +6,15 @@
 
 #include "se_item_list.h"
 
+// Heads as a header defines them, with external linkage: an inline variable
+// and a class's constant.
+namespace header_heads {
+inline constexpr char kInlineHead[] = "1=1";
+struct HeadOwner {
+    static constexpr char kHead[] = "OFF=-1";
+};
+}  // namespace header_heads
+
 namespace {
 
 struct Case {
@@ -54,6 +63,12 @@ TEST(NumberItemList, ConstantTextAfterAHead) {
     EXPECT_STREQ((NumberItemListText<1, 1, kOff>()), "OFF=-1,1");
     EXPECT_STREQ((NumberItemListText<1, 0, kOff>()), "OFF=-1");
     EXPECT_STREQ((NumberItemListText<-1, 1, kNothing>()), "-1,0,1");
+}
+
+TEST(NumberItemList, ConstantTextAfterAHeadDefinedInAHeader) {
+    static_assert(NumberItemListText<2, 4, header_heads::kInlineHead>()[3] == ',', "made by the compiler");
+    EXPECT_STREQ((NumberItemListText<2, 4, header_heads::kInlineHead>()), "1=1,2,3,4");
+    EXPECT_STREQ((NumberItemListText<1, 2, header_heads::HeadOwner::kHead>()), "OFF=-1,1,2");
 }
 
 }  // namespace

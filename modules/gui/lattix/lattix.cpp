@@ -4,20 +4,15 @@
 #include "lattix_gui.h"
 #include "se_plugin.h"
 
-using lattix::GuiModule;
-using lattix::Module;
+namespace {
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
-    descriptor->moduleName = "QV_GUI_Lattix_x8";
-    descriptor->uniqueId = "GUI_Lattix_64_x8_QV2012";
-    descriptor->aboutText =
-        "Lattix\n"
-        "Ver:3.01\n"
-        "\n"
-        "Randomise: Shift+Ctrl+LeftMouse randomises all switches";
-    descriptor->moduleFlags = MODULE_FLAG_40 | MODULE_FLAG_200;
-    descriptor->guiFlags = GUI_FLAG_DRAWS | GUI_FLAG_100;
-    descriptor->sdkVersion = SDK_VERSION_2240;
-}
+constexpr SEModuleFacts kFacts = {"QV_GUI_Lattix_x8", "GUI_Lattix_64_x8_QV2012",
+                                  "Lattix\n"
+                                  "Ver:3.01\n"
+                                  "\n"
+                                  "Randomise: Shift+Ctrl+LeftMouse randomises all switches",
+                                  SDK_VERSION_2240, MODULE_FLAG_40 | MODULE_FLAG_200, GUI_FLAG_DRAWS | GUI_FLAG_100};
 
-SE_DECLARE_PLUGIN(Module, GuiModule)
+}  // namespace
+
+SE_DECLARE_PLUGIN(kFacts, lattix::Module, lattix::GuiModule)

@@ -3,51 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lattix_labels.h"
-
 namespace lattix {
 
-Module::Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(callback, hostReserved) {
+Module::Module(SEHostCallback callback, int32_t hostReserved) : SEModule(callback, hostReserved) {
     std::memset(m_outputState, kSwitchOff, sizeof m_outputState);
-}
-
-bool Module::DescribePin(int32_t index, SEPinProperties* properties) {
-    if (index < 0 || index > kLastPin) return false;
-    properties->label = PinLabel(index);
-    properties->direction = DR_INPUT;
-    properties->flags = IO_UI_COMMUNICATION;
-    if (index == kDataStorePin) {
-        properties->variable = &m_dataStoreText;
-        properties->datatype = DT_STRING;
-        properties->flags = IO_UI_AND_DSP | IO_UI_COMMUNICATION | IO_PRIVATE;
-    } else if (index == kPresetPin) {
-        properties->variable = &m_presetChoice;
-        properties->datatype = DT_CHOICE;
-        properties->extraText = PresetList();
-        properties->flags = 0;
-    } else if (index < kBackgroundRedPin) {
-        properties->variable = &m_outputBuffers[index - kFirstSwitchOutputPin];
-        properties->direction = DR_OUT;
-        properties->datatype = DT_FSAMPLE;
-        properties->flags = 0;
-    } else if (index == kDisplayStartPin) {
-        properties->datatype = DT_CHOICE;
-        properties->extraText = DisplayStartList();
-    } else if (index == kLevelsDisplayedPin) {
-        properties->datatype = DT_CHOICE;
-        properties->extraText = LevelsDisplayedList();
-    } else if (index < kFirstLevelPin) {
-        properties->datatype = DT_INT32;  // colour channels
-    } else {
-        properties->datatype = DT_FLOAT32;
-    }
-    return true;
 }
 
 void Module::OnStart() {
     SEModule_base::OnStart();
-    m_blockSize = CurrentBlockSize();
-    for (int32_t i = 0; i < kSwitchCount; ++i) m_outputPins[i] = PinAt(kFirstSwitchOutputPin + i);
+    m_sleepCountdown.SetRestartValue(CurrentBlockSize());
+    for (int32_t i = 0; i < kSwitchCount; ++i) m_outputPins[i] = PinAt(SlotOf(kFirstSwitchOutputPin + i));
     ChooseProcessFunction(&Module::ProcessSwitches);
     m_switchStore.Clear();
     std::memset(m_outputState, kSwitchOff, sizeof m_outputState);
@@ -57,18 +22,18 @@ void Module::OnStart() {
 
 void Module::OnPinStatus(SEPin* pin) {
     const int32_t slot = pin->Index();
-    if (slot == kDataStoreSlot) {
+    if (slot == SlotOf(kDataStorePin)) {
         if (m_dataStoreText == nullptr) return;
         RewriteOutputsInFlight();
         LoadDataStore();
         m_switchState = kChangePending;
-    } else if (slot == kPresetSlot) {
+    } else if (slot == SlotOf(kPresetPin)) {
         RewriteOutputsInFlight();
         m_currentPreset = PresetInRange(m_presetChoice);
         SendToGui(m_currentPreset, 0, nullptr);
         m_switchState = kChangePending;
     }
-    m_sleepCountdown = m_blockSize;
+    m_sleepCountdown.Restart();
 }
 
 void Module::LoadDataStore() { m_switchStore.Load(m_dataStoreText); }
@@ -97,8 +62,7 @@ void Module::ProcessSwitches(int32_t bufferOffset, int32_t sampleFrames) {
         const float value = SwitchLevel(target[i]);
         std::fill_n(m_outputBuffers[i] + bufferOffset, sampleFrames, value);
     }
-    m_sleepCountdown -= sampleFrames;
-    if (m_sleepCountdown > 0) return;
+    if (!m_sleepCountdown.Tick(sampleFrames)) return;
     SleepProcess();
     m_switchState = kIdle;
     std::memcpy(m_outputState, target, sizeof m_outputState);

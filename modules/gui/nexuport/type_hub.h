@@ -1,7 +1,7 @@
 // The type hub: keeps one value as a float, an int and a bool, and writes all
 // three to every pin whenever any of its GUI pins changes. Everything happens
 // on the GUI side; the DSP object only sleeps. A build chooses how many
-// outputs each type has (Build::kOutputsPerType) and its names.
+// outputs each type has (Build::kOutputsPerType).
 #pragma once
 
 #include <cmath>
@@ -9,13 +9,11 @@
 #include <cstring>
 
 #include "float_to_int.h"
+#include "nexuport_pins.h"
 #include "gui/known_pins.h"
 #include "se_plugin.h"
 
 namespace type_hub {
-
-enum Kind : int32_t { kFloat = 0, kInt = 1, kBool = 2 };
-constexpr int32_t kKinds = 3;
 
 // "Direction" bits.
 constexpr int32_t kInputsDrive = 0x1;
@@ -26,73 +24,42 @@ constexpr int32_t kLockOtherSide = 0x4;
 // would make the check pass adopt values for ever; this many write passes end it.
 constexpr int32_t kMaxWritePasses = 4;
 
-// Pins: per kind its input and then its outputs (float, int, bool), then "Direction".
-template <class Build>
-struct Layout {
-    static constexpr int32_t kOutputs = Build::kOutputsPerType;
-    static constexpr int32_t kGroup = 1 + kOutputs;
-    static constexpr int32_t kDirectionPin = kKinds * kGroup;
-    static constexpr int32_t kPinCount = kDirectionPin + 1;
-    static constexpr int32_t kOutputPins = kKinds * kOutputs;
-
-    static constexpr int32_t InputPin(int32_t kind) { return kind * kGroup; }
-    // Outputs in the hub's own order: float, int, bool of the first output, then of the second.
-    static constexpr int32_t OutputPin(int32_t order) { return (order % kKinds) * kGroup + 1 + order / kKinds; }
-    static constexpr int32_t KindOf(int32_t pin) { return pin / kGroup; }
-    static constexpr bool IsInput(int32_t pin) { return pin % kGroup == 0; }
-};
-
-inline const char* InputLabel(int32_t kind) {
-    static const char* const labels[kKinds] = {"Float In", "Int In", "Bool In"};
-    return labels[kind];
-}
-
-inline const char* OutputLabel(int32_t kind, int32_t output) {
-    static const char* const labels[kKinds][2] = {
-        {"Float Out", "Float Out2"}, {"Int Out", "Int Out2"}, {"Bool Out", "Bool Out2"}};
-    return labels[kind][output];
-}
-
-inline int32_t DataTypeOf(int32_t kind) {
-    static const int32_t types[kKinds] = {DT_FLOAT32, DT_INT32, DT_SWITCH};
-    return types[kind];
-}
+constexpr const char* kAboutText =
+    "Nexuport\nVer:3.00\nCompatible with SE1.1+ only\n\nAll Links update to match whichever input/output is changed";
 
 template <class Build>
-class Module : public SEModule_base {
-    using L = Layout<Build>;
-    static_assert(L::kOutputs >= 1 && L::kOutputs <= 2, "one or two outputs per type");
+class Module : public SEModule<Module<Build>> {
+    static constexpr PinLayout kPins{Build::kOutputsPerType};
+    static_assert(kPins.outputs >= 1 && kPins.outputs <= 2, "one or two outputs per type");
+    static constexpr bool kSecondOutputs = kPins.outputs == 2;
 
 public:
-    Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(callback, hostReserved) {}
-
-    bool DescribePin(int32_t index, SEPinProperties* properties) override {
-        if (index < 0 || index >= L::kPinCount) return false;
-        properties->flags = IO_UI_COMMUNICATION;
-        if (index == L::kDirectionPin) {
-            properties->direction = DR_SETTING;
-            properties->datatype = DT_CHOICE;
-            properties->label = "Direction";
-            properties->extraText = "In<->Out=3,In->Out=1,Out->In=2,In->Out Lock=5,Out->In Lock=6";
-            return true;
-        }
-        const int32_t kind = L::KindOf(index);
-        const int32_t position = index % L::kGroup;
-        properties->datatype = DataTypeOf(kind);
-        properties->direction = position == 0 ? DR_INPUT : DR_OUT;
-        properties->label = position == 0 ? InputLabel(kind) : OutputLabel(kind, position - 1);
-        return true;
-    }
+    Module(SEHostCallback callback, int32_t hostReserved) : SEModule<Module>(callback, hostReserved) {}
 
     void OnStart() override {
         SEModule_base::OnStart();
-        ChooseProcessFunction(&SEModule_base::SleepProcess);
+        this->ChooseProcessFunction(&SEModule_base::SleepProcess);
     }
+
+    static constexpr SEPinRow<Module> kPinTable[] = {
+        {"Float In", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Float Out", DR_OUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        SEPinRowIf<Module>(kSecondOutputs, {"Float Out2", DR_OUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION}),
+        {"Int In", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Int Out", DR_OUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        SEPinRowIf<Module>(kSecondOutputs, {"Int Out2", DR_OUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION}),
+        {"Bool In", DR_INPUT, DT_SWITCH, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Bool Out", DR_OUT, DT_SWITCH, nullptr, nullptr, IO_UI_COMMUNICATION},
+        SEPinRowIf<Module>(kSecondOutputs, {"Bool Out2", DR_OUT, DT_SWITCH, nullptr, nullptr, IO_UI_COMMUNICATION}),
+        {"Direction", DR_SETTING, DT_CHOICE, nullptr,
+         "In<->Out=3,In->Out=1,Out->In=2,In->Out Lock=5,Out->In Lock=6", IO_UI_COMMUNICATION},
+    };
+    static_assert(SEPinCount(kPinTable) == kPins.PinCount(), "a row per pin index");
 };
 
 template <class Build>
 class GuiModule : public SEGUI_base {
-    using L = Layout<Build>;
+    static constexpr PinLayout kPins{Build::kOutputsPerType};
 
 public:
     GuiModule(SEHostCallback callback, int32_t hostReserved) : SEGUI_base(callback, hostReserved) {
@@ -102,10 +69,10 @@ public:
     void OnGuiStart(bool restored) override {
         SEGUI_base::OnGuiStart(restored);
         m_busy = 1;
-        m_direction = PinRef(L::kDirectionPin)->ReadInt();
-        m_intValue = PinRef(L::InputPin(kInt))->ReadInt();
-        m_boolValue = PinRef(L::InputPin(kBool))->ReadInt() != 0;
-        m_floatValue = PinRef(L::InputPin(kFloat))->ReadFloat();
+        m_direction = PinRef(kPins.DirectionPin())->ReadInt();
+        m_intValue = PinRef(kPins.InputPin(kInt))->ReadInt();
+        m_boolValue = PinRef(kPins.InputPin(kBool))->ReadInt() != 0;
+        m_floatValue = PinRef(kPins.InputPin(kFloat))->ReadFloat();
         m_busy = 0;
     }
 
@@ -115,19 +82,19 @@ public:
     void OnGuiPinChanged(SEGuiPinRef* changed) override {
         if (m_busy) return;
         const int32_t pin = changed->index;
-        if (pin < 0 || pin >= L::kPinCount) return;
+        if (pin < 0 || pin >= kPins.PinCount()) return;
         // A notice for a pin that still holds what the hub last wrote there is
         // the host reporting that write back after the guard was cleared.
         const int32_t bits = PinRef(pin)->ReadInt();
         if (m_known.HoldsBits(pin, bits)) return;
         m_known.Forget(pin);
         if (m_outConnected[0] == -1) AskConnections();
-        if (pin == L::kDirectionPin) {
+        if (pin == kPins.DirectionPin()) {
             m_direction = bits;
             return;
         }
         const int32_t driving = m_direction & (kInputsDrive | kOutputsDrive);
-        const bool input = L::IsInput(pin);
+        const bool input = kPins.IsInput(pin);
         if ((input && driving == kOutputsDrive) || (!input && driving == kInputsDrive)) {
             if (m_direction & kLockOtherSide) {
                 m_busy = 1;
@@ -136,7 +103,7 @@ public:
             }
             return;
         }
-        Take(L::KindOf(pin), bits);
+        Take(kPins.KindOf(pin), bits);
         for (int32_t pass = 1;; ++pass) {
             WritePass();
             if (pass == kMaxWritePasses || !AdoptDifference()) break;
@@ -151,12 +118,12 @@ private:
     }
 
     void ForgetOwnWrites() {
-        for (int32_t pin = 0; pin < L::kPinCount; ++pin) m_known.Forget(pin);
+        for (int32_t pin = 0; pin < kPins.PinCount(); ++pin) m_known.Forget(pin);
     }
 
     void AskConnections() {
-        for (int32_t order = 0; order < L::kOutputPins; ++order)
-            m_outConnected[order] = PinRef(L::OutputPin(order))->HasConnection() ? 1 : 0;
+        for (int32_t order = 0; order < kPins.OutputPins(); ++order)
+            m_outConnected[order] = PinRef(kPins.OutputPinInOrder(order))->HasConnection() ? 1 : 0;
     }
 
     // Sets the common value from a pin's raw 32 bits, by the pin's kind.
@@ -198,7 +165,7 @@ private:
     }
 
     void Write(int32_t pin) {
-        switch (L::KindOf(pin)) {
+        switch (kPins.KindOf(pin)) {
         case kFloat: m_known.WriteFloat(*this, pin, m_floatValue); break;
         case kInt: m_known.WriteInt(*this, pin, m_intValue); break;
         default: m_known.WriteInt(*this, pin, m_boolValue); break;
@@ -208,9 +175,9 @@ private:
     void WritePass() {
         ForgetOwnWrites();  // a pin left out of this pass may hold an older value
         m_busy = 1;
-        for (int32_t kind = 0; kind < kKinds; ++kind) Write(L::InputPin(kind));
-        for (int32_t order = 0; order < L::kOutputPins; ++order)
-            if (m_outConnected[order] != 0) Write(L::OutputPin(order));
+        for (int32_t kind = 0; kind < kKinds; ++kind) Write(kPins.InputPin(kind));
+        for (int32_t order = 0; order < kPins.OutputPins(); ++order)
+            if (m_outConnected[order] != 0) Write(kPins.OutputPinInOrder(order));
         m_busy = 0;
     }
 
@@ -218,19 +185,19 @@ private:
     bool AdoptDifference() {
         if (m_direction & kInputsDrive) {
             for (int32_t kind = 0; kind < kKinds; ++kind)
-                if (AdoptIfDiffers(L::InputPin(kind))) return true;
+                if (AdoptIfDiffers(kPins.InputPin(kind))) return true;
         }
         if (m_direction & kOutputsDrive) {
-            for (int32_t order = 0; order < L::kOutputPins; ++order)
-                if (m_outConnected[order] != 0 && AdoptIfDiffers(L::OutputPin(order))) return true;
+            for (int32_t order = 0; order < kPins.OutputPins(); ++order)
+                if (m_outConnected[order] != 0 && AdoptIfDiffers(kPins.OutputPinInOrder(order))) return true;
         }
         return false;
     }
 
     bool AdoptIfDiffers(int32_t pin) {
         const int32_t bits = PinRef(pin)->ReadInt();
-        if (!Differs(L::KindOf(pin), bits)) return false;
-        Take(L::KindOf(pin), bits);
+        if (!Differs(kPins.KindOf(pin), bits)) return false;
+        Take(kPins.KindOf(pin), bits);
         return true;
     }
 
@@ -238,19 +205,9 @@ private:
     float m_floatValue = 0.0f;
     int32_t m_intValue = 0;
     uint8_t m_boolValue = 0;
-    int32_t m_outConnected[L::kOutputPins];
+    int32_t m_outConnected[kPins.OutputPins()];
     int32_t m_direction = 0;
-    platform::KnownPins m_known{L::kPinCount};  // each pin as the hub last wrote it
+    platform::KnownPins m_known{kPins.PinCount()};  // each pin as the hub last wrote it
 };
-
-// Texts shared by both builds; the build gives its name and identifier.
-template <class Build>
-void FillDescriptor(SEModuleDescriptor* descriptor) {
-    descriptor->moduleName = Build::kModuleName;
-    descriptor->uniqueId = Build::kUniqueId;
-    descriptor->aboutText =
-        "Nexuport\nVer:3.00\nCompatible with SE1.1+ only\n\nAll Links update to match whichever input/output is changed";
-    descriptor->sdkVersion = SDK_VERSION_2240;
-}
 
 }  // namespace type_hub

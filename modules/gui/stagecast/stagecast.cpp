@@ -2,38 +2,16 @@
 // pin, so that one choice can select what is played and what is shown.
 #include "se_item_list.h"
 #include "se_plugin.h"
+#include "stagecast_pins.h"
 
+namespace stagecast {
 namespace {
 
-enum : int32_t { kSelectionPin = 0, kShownPin = 1 };
-enum : int32_t { kSelectionSlot = 0 };
 constexpr int32_t kItems = 128;
 
-class Module : public SEModule_base {
+class Module : public SEModule<Module> {
 public:
-    Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(callback, hostReserved) {}
-
-    bool DescribePin(int32_t index, SEPinProperties* properties) override {
-        switch (index) {
-        case kSelectionPin:
-            properties->variable = &m_selection;
-            properties->direction = DR_INPUT;
-            properties->datatype = DT_CHOICE;
-            properties->label = "Envelope # / Sample #";
-            properties->initialText = "0";
-            properties->extraText = NumberItemListText<1, kItems>();  // item values 0 to 127
-            properties->flags = IO_HOST_FLAG_4000;
-            return true;
-        case kShownPin:
-            properties->direction = DR_OUT;
-            properties->datatype = DT_CHOICE;
-            properties->label = "Envelope # / Sample #";
-            properties->flags = IO_UI_COMMUNICATION;
-            return true;
-        default:
-            return false;
-        }
-    }
+    Module(SEHostCallback callback, int32_t hostReserved) : SEModule(callback, hostReserved) {}
 
     void OnStart() override {
         SEModule_base::OnStart();
@@ -41,11 +19,20 @@ public:
     }
 
     void OnPinStatus(SEPin* pin) override {
-        if (pin->Index() == kSelectionSlot) SendToGui(static_cast<int32_t>(m_selection), 0, nullptr);
+        if (pin->Index() == SlotOf(kSelectionPin)) SendToGui(static_cast<int32_t>(m_selection), 0, nullptr);
     }
 
 private:
     int16_t m_selection = 0;
+
+public:
+    static constexpr SEPinRow<Module> kPinTable[] = {
+        // item values 0 to 127
+        {"Envelope # / Sample #", DR_INPUT, DT_CHOICE, "0", NumberItemListText<1, kItems>(), IO_HOST_FLAG_4000,
+         SEBind<&Module::m_selection>},
+        {"Envelope # / Sample #", DR_OUT, DT_CHOICE, nullptr, nullptr, IO_UI_COMMUNICATION},
+    };
+    static_assert(SEPinCount(kPinTable) == kPinCount, "a row per pin index");
 };
 
 class GuiModule : public SEGUI_base {
@@ -55,13 +42,11 @@ public:
     void OnDspMessage(int32_t value, int32_t, void*) override { PinRef(kShownPin)->WriteInt(value); }
 };
 
+constexpr SEModuleFacts kFacts = {"QV_Stagecast#", "Stagecast#_QV2007",
+                                  "Stagecast\nVer:2.90\n\nAllows you to select Envelope and Display by one option",
+                                  SDK_VERSION_2240};
+
 }  // namespace
+}  // namespace stagecast
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
-    descriptor->moduleName = "QV_Stagecast#";
-    descriptor->uniqueId = "Stagecast#_QV2007";
-    descriptor->aboutText = "Stagecast\nVer:2.90\n\nAllows you to select Envelope and Display by one option";
-    descriptor->sdkVersion = SDK_VERSION_2240;
-}
-
-SE_DECLARE_PLUGIN(Module, GuiModule)
+SE_DECLARE_PLUGIN(stagecast::kFacts, stagecast::Module, stagecast::GuiModule)

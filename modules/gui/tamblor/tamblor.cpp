@@ -7,19 +7,12 @@
 #include "gui/own_writes.h"
 #include "kernel/tick_count.h"
 #include "se_plugin.h"
+#include "tamblor_pins.h"
 
+namespace tamblor {
 namespace {
 
-constexpr int32_t kTriggerCount = 3;  // random, reset, memorise: slots 0-2
-
-enum : int32_t {
-    kResetValuePin = 3,
-    kDoubleClickTimePin = 4,
-    kMouseDownPin = 5,
-    kAnimationPin = 6,
-};
-
-// DSP to GUI: one per rising trigger edge, the trigger's slot + 1.
+// DSP to GUI: one per rising trigger edge, the trigger's place (random, reset, memorise) + 1.
 enum : int32_t {
     kRandomMessage = 1,
     kResetMessage = 2,
@@ -41,50 +34,9 @@ bool IsLow(float level) {
     return bits <= 0;
 }
 
-class Module : public SEModule_base {
+class Module : public SEModule<Module> {
 public:
-    Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(callback, hostReserved) {}
-
-    bool DescribePin(int32_t index, SEPinProperties* properties) override {
-        static const char* const triggerLabels[kTriggerCount] = {
-            "Random Trigger (button)", "Reset Trigger (button)", "Memorise Setting->Reset (button)"};
-        if (index >= 0 && index < kTriggerCount) {
-            properties->variable = &m_triggers[index];
-            properties->direction = DR_INPUT;
-            properties->datatype = DT_FSAMPLE;
-            properties->label = triggerLabels[index];
-            properties->initialText = "0";
-            return true;
-        }
-        switch (index) {
-        case kResetValuePin:
-            properties->direction = DR_INPUT;
-            properties->datatype = DT_FLOAT32;
-            properties->label = "Reset Value";
-            properties->flags = IO_PATCH_STORE | IO_UI_COMMUNICATION;
-            return true;
-        case kDoubleClickTimePin:
-            properties->direction = DR_INPUT;
-            properties->datatype = DT_INT32;
-            properties->label = "DblClick Time(ms)";
-            properties->flags = IO_UI_COMMUNICATION;
-            return true;
-        case kMouseDownPin:
-            properties->direction = DR_OUT;
-            properties->datatype = DT_SWITCH;
-            properties->label = "Mouse Down";
-            properties->flags = IO_UI_COMMUNICATION;
-            return true;
-        case kAnimationPin:
-            properties->direction = DR_OUT;
-            properties->datatype = DT_FLOAT32;
-            properties->label = "Animation";
-            properties->flags = IO_UI_COMMUNICATION;
-            return true;
-        default:
-            return false;
-        }
-    }
+    Module(SEHostCallback callback, int32_t hostReserved) : SEModule(callback, hostReserved) {}
 
     void OnStart() override {
         SEModule_base::OnStart();
@@ -95,16 +47,33 @@ public:
     // Every status event of a trigger input compares the sample at its time
     // with the one seen at the previous event.
     void OnPinStatus(SEPin* pin) override {
-        const int32_t slot = pin->Index();
-        if (slot < 0 || slot >= kTriggerCount) return;
+        const int32_t trigger = pin->Index() - SlotOf(kRandomTriggerPin);
+        if (trigger < 0 || trigger >= kTriggerCount) return;
         const float level = pin->CurrentSample();
-        if (IsLow(m_triggerLevel[slot]) && level > 0.0f) SendToGui(slot + 1, 0, nullptr);
-        m_triggerLevel[slot] = level;
+        if (IsLow(m_triggerLevel[trigger]) && level > 0.0f) SendToGui(trigger + 1, 0, nullptr);
+        m_triggerLevel[trigger] = level;
     }
 
 private:
-    float* m_triggers[kTriggerCount] = {};
-    float m_triggerLevel[kTriggerCount] = {};
+    float* m_randomTrigger = nullptr;
+    float* m_resetTrigger = nullptr;
+    float* m_memoriseTrigger = nullptr;
+    float m_triggerLevel[kTriggerCount] = {};  // random, reset, memorise
+
+public:
+    static constexpr SEPinRow<Module> kPinTable[] = {
+        {"Random Trigger (button)", DR_INPUT, DT_FSAMPLE, "0", nullptr, 0, SEBind<&Module::m_randomTrigger>},
+        {"Reset Trigger (button)", DR_INPUT, DT_FSAMPLE, "0", nullptr, 0, SEBind<&Module::m_resetTrigger>},
+        {"Memorise Setting->Reset (button)", DR_INPUT, DT_FSAMPLE, "0", nullptr, 0,
+         SEBind<&Module::m_memoriseTrigger>},
+        {"Reset Value", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_PATCH_STORE | IO_UI_COMMUNICATION},
+        {"DblClick Time(ms)", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Mouse Down", DR_OUT, DT_SWITCH, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Animation", DR_OUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+    };
+    static_assert(SEPinCount(kPinTable) == kPinCount, "a row per pin index");
+    static_assert(SlotOf(kMemoriseTriggerPin) - SlotOf(kRandomTriggerPin) + 1 == kTriggerCount,
+                  "the triggers' slots follow each other");
 };
 
 class GuiModule : public SEGUI_base {
@@ -190,15 +159,12 @@ private:
     float m_resetValue = 0.0f;
 };
 
+constexpr SEModuleFacts kFacts = {"QV_GUI_Tamblor", "GUI_Tamblor_QV2010",
+                                  "GUI Tamblor\n"
+                                  "Ver:3.00",
+                                  SDK_VERSION_2240};
+
 }  // namespace
+}  // namespace tamblor
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
-    descriptor->moduleName = "QV_GUI_Tamblor";
-    descriptor->uniqueId = "GUI_Tamblor_QV2010";
-    descriptor->aboutText =
-        "GUI Tamblor\n"
-        "Ver:3.00";
-    descriptor->sdkVersion = SDK_VERSION_2240;
-}
-
-SE_DECLARE_PLUGIN(Module, GuiModule)
+SE_DECLARE_PLUGIN(tamblor::kFacts, tamblor::Module, tamblor::GuiModule)

@@ -21,71 +21,57 @@ namespace gp = platform::gp;
 constexpr const char* kStyleList = "Regular,Bold,Italic,Bold Italic,Underline";
 constexpr const char* kOffOnList = "OFF,ON";
 
-struct PinRow {
-    const char* label;
-    int32_t datatype;
-    const char* list;
-};
-
-// Pin 26 carries the label of pin 16; it sets the alpha of text 2.
-constexpr PinRow kPinRows[kPinCount] = {
-    {"Background Red", DT_INT32, nullptr},
-    {"Background Green", DT_INT32, nullptr},
-    {"Background Blue", DT_INT32, nullptr},
-    {"Background Alpha (blend)", DT_INT32, nullptr},
-    {"Shading Red", DT_INT32, nullptr},
-    {"Shading Green", DT_INT32, nullptr},
-    {"Shading Blue", DT_INT32, nullptr},
-    {"Shading Alpha (blend)", DT_INT32, nullptr},
-    {"Shading X%", DT_INT32, nullptr},
-    {"Shading Y%", DT_INT32, nullptr},
-    {"Text1", DT_STRING, nullptr},
-    {"Text1 X Position %", DT_FLOAT32, nullptr},
-    {"Text1 Y Position %", DT_FLOAT32, nullptr},
-    {"Text1 Red", DT_INT32, nullptr},
-    {"Text1 Green", DT_INT32, nullptr},
-    {"Text1 Blue", DT_INT32, nullptr},
-    {"Text1 Alpha (blend)", DT_INT32, nullptr},
-    {"Text1 Font Name", DT_STRING, nullptr},
-    {"Text1 Font Style", DT_CHOICE, kStyleList},
-    {"Text1 Font Size", DT_INT32, nullptr},
-    {"Text2", DT_STRING, nullptr},
-    {"Text2 X Position %", DT_FLOAT32, nullptr},
-    {"Text2 Y Position %", DT_FLOAT32, nullptr},
-    {"Text2 Red", DT_INT32, nullptr},
-    {"Text2 Green", DT_INT32, nullptr},
-    {"Text2 Blue", DT_INT32, nullptr},
-    {"Text1 Alpha (blend)", DT_INT32, nullptr},
-    {"Text2 Font Name", DT_STRING, nullptr},
-    {"Text2 Font Style", DT_CHOICE, kStyleList},
-    {"Text2 Font Size", DT_INT32, nullptr},
-    {"Display", DT_CHOICE, "Off,On"},
-    {"Master Brightness %", DT_INT32, nullptr},
-    {"Shape", DT_CHOICE, "Rectangle,Corner1,Corner2,Circle/Ellipse=10,Boxed Circle/Ellipse"},
-    {"Shading Mode", DT_CHOICE, "Linear,Centre/Point"},
-    {"Text1 Smoothing/Antialias?", DT_CHOICE, kOffOnList},
-    {"Text2 Smoothing/Antialias?", DT_CHOICE, kOffOnList},
-};
-
-class Module : public SEModule_base {
+class Module : public SEModule<Module> {
 public:
-    Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(callback, hostReserved) {}
-
-    bool DescribePin(int32_t index, SEPinProperties* properties) override {
-        if (index < 0 || index >= kPinCount) return false;
-        const PinRow& row = kPinRows[index];
-        properties->direction = DR_INPUT;
-        properties->datatype = row.datatype;
-        properties->label = row.label;
-        properties->extraText = row.list;
-        properties->flags = IO_UI_COMMUNICATION;
-        return true;
-    }
+    Module(SEHostCallback callback, int32_t hostReserved) : SEModule(callback, hostReserved) {}
 
     void OnStart() override {
         SEModule_base::OnStart();
         ChooseProcessFunction(&SEModule_base::SleepProcess);
     }
+
+    // Every pin is a GUI input. "Text1 Alpha (blend)" labels two pins: the
+    // second one (kText2Alpha) sets the alpha of text 2.
+    static constexpr SEPinRow<Module> kPinTable[] = {
+        {"Background Red", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Background Green", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Background Blue", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Background Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading Red", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading Green", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading Blue", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading X%", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading Y%", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text1", DR_INPUT, DT_STRING, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text1 X Position %", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text1 Y Position %", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text1 Red", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text1 Green", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text1 Blue", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text1 Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text1 Font Name", DR_INPUT, DT_STRING, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text1 Font Style", DR_INPUT, DT_CHOICE, nullptr, kStyleList, IO_UI_COMMUNICATION},
+        {"Text1 Font Size", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text2", DR_INPUT, DT_STRING, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text2 X Position %", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text2 Y Position %", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text2 Red", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text2 Green", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text2 Blue", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text1 Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text2 Font Name", DR_INPUT, DT_STRING, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Text2 Font Style", DR_INPUT, DT_CHOICE, nullptr, kStyleList, IO_UI_COMMUNICATION},
+        {"Text2 Font Size", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Display", DR_INPUT, DT_CHOICE, nullptr, "Off,On", IO_UI_COMMUNICATION},
+        {"Master Brightness %", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shape", DR_INPUT, DT_CHOICE, nullptr, "Rectangle,Corner1,Corner2,Circle/Ellipse=10,Boxed Circle/Ellipse",
+         IO_UI_COMMUNICATION},
+        {"Shading Mode", DR_INPUT, DT_CHOICE, nullptr, "Linear,Centre/Point", IO_UI_COMMUNICATION},
+        {"Text1 Smoothing/Antialias?", DR_INPUT, DT_CHOICE, nullptr, kOffOnList, IO_UI_COMMUNICATION},
+        {"Text2 Smoothing/Antialias?", DR_INPUT, DT_CHOICE, nullptr, kOffOnList, IO_UI_COMMUNICATION},
+    };
+    static_assert(SEPinCount(kPinTable) == kPinCount, "a row per pin index");
 };
 
 // What the box's outline is made of, by "Shape".
@@ -271,20 +257,15 @@ private:
     int32_t m_shadingMode = 0;
 };
 
+constexpr SEModuleFacts kFacts = {"QV_Tessera", "Tessera_QV2010",
+                                  "Tessera image with Text\n"
+                                  "Ver:3.00\n"
+                                  "\n"
+                                  "Displays a coloured Box with Text\n"
+                                  "\n"
+                                  "Shading X,Y% specifies shading focal point in 'centre/point' Shading mode\n",
+                                  SDK_VERSION_2240, {}, GUI_FLAG_DRAWS | GUI_FLAG_100};
+
 }  // namespace
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
-    descriptor->moduleName = "QV_Tessera";
-    descriptor->uniqueId = "Tessera_QV2010";
-    descriptor->aboutText =
-        "Tessera image with Text\n"
-        "Ver:3.00\n"
-        "\n"
-        "Displays a coloured Box with Text\n"
-        "\n"
-        "Shading X,Y% specifies shading focal point in 'centre/point' Shading mode\n";
-    descriptor->guiFlags = GUI_FLAG_DRAWS | GUI_FLAG_100;
-    descriptor->sdkVersion = SDK_VERSION_2240;
-}
-
-SE_DECLARE_PLUGIN(Module, GuiModule)
+SE_DECLARE_PLUGIN(kFacts, Module, GuiModule)

@@ -11,6 +11,7 @@
 
 #include "draw_target.h"
 #include "host.h"
+#include "lattix_pins.h"
 #include "kernel/test_hooks_provider.h"
 #include "pin_rows.h"
 
@@ -21,14 +22,16 @@ namespace rec = platform::recording;
 
 namespace {
 
-constexpr int32_t kDataStore = 0;
-constexpr int32_t kPreset = 1;        // a DSP input; slot 1
-constexpr int32_t kFirstOutput = 2;   // slots 2-65
-constexpr int32_t kBackground = 66;   // red, green, blue, alpha
-constexpr int32_t kBox = 70;
-constexpr int32_t kDisplayStart = 74;
-constexpr int32_t kLevelsShown = 75;
-constexpr int32_t kFirstLevel = 76;
+// The DSP-side pins come first: their slots are their indices.
+using lattix::kBackgroundRedPin;
+using lattix::kBoxRedPin;
+using lattix::kDataStorePin;
+using lattix::kDisplayStartPin;
+using lattix::kFirstLevelPin;
+using lattix::kFirstSwitchOutputPin;
+using lattix::kLevelsDisplayedPin;
+using lattix::kPresetPin;
+
 constexpr int32_t kBlock = 64;
 constexpr int32_t kColumn = 10;  // pixels per switch on a 640 wide panel showing 64
 constexpr char kOff = 1;
@@ -65,7 +68,7 @@ protected:
     std::vector<int> LevelsOn() const {
         std::vector<int> on;
         for (int i = 0; i < 64; ++i) {
-            const float volts = grid.GuiFloat(kFirstLevel + i);
+            const float volts = grid.GuiFloat(kFirstLevelPin + i);
             EXPECT_TRUE(volts == 0.0f || volts == 10.0f) << i;
             if (volts != 0.0f) on.push_back(i);
         }
@@ -76,7 +79,7 @@ protected:
     std::vector<int> OutputsOn() {
         std::vector<int> on;
         for (int i = 0; i < 64; ++i)
-            if (grid.Output(kFirstOutput + i).back() == 1.0f) on.push_back(i);
+            if (grid.Output(kFirstSwitchOutputPin + i).back() == 1.0f) on.push_back(i);
         return on;
     }
 
@@ -96,7 +99,7 @@ protected:
     std::vector<int> LevelWrites() const {
         std::vector<int> written;
         for (const host::Request& r : grid.GuiRequests())
-            if (r.opcode == GUIREQ_SET_PIN_VALUE && r.index >= kFirstLevel) written.push_back(r.index - kFirstLevel);
+            if (r.opcode == GUIREQ_SET_PIN_VALUE && r.index >= kFirstLevelPin) written.push_back(r.index - kFirstLevelPin);
         return written;
     }
 
@@ -140,12 +143,12 @@ TEST_F(SwitchGrid, DescribesItselfAndItsPins) {
 
 TEST_F(SwitchGrid, AFreshModuleStoresAllOffShowsAllLevelsAndSleeps) {
     Start();
-    EXPECT_EQ(grid.GuiText(kDataStore), std::string(512, kOff));
-    EXPECT_EQ(grid.GuiInt(kLevelsShown), 64);
-    EXPECT_EQ(grid.GuiInt(kDisplayStart), 0);
+    EXPECT_EQ(grid.GuiText(kDataStorePin), std::string(512, kOff));
+    EXPECT_EQ(grid.GuiInt(kLevelsDisplayedPin), 64);
+    EXPECT_EQ(grid.GuiInt(kDisplayStartPin), 0);
     EXPECT_TRUE(LevelsOn().empty());
     EXPECT_TRUE(OutputsOn().empty());
-    for (int i = 0; i < 64; ++i) EXPECT_EQ(grid.Output(kFirstOutput + i).back(), 0.0f);
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(grid.Output(kFirstSwitchOutputPin + i).back(), 0.0f);
     EXPECT_TRUE(grid.Asleep());
     EXPECT_EQ(grid.PanelWidth(), 200);
     EXPECT_EQ(grid.PanelHeight(), 20);
@@ -156,36 +159,36 @@ TEST_F(SwitchGrid, AFreshModuleStoresAllOffShowsAllLevelsAndSleeps) {
 TEST_F(SwitchGrid, TheLevelCountDefaultDoesNotRelyOnTheEcho) {
     grid.SetEchoMode(host::EchoMode::None);
     Start();
-    EXPECT_EQ(grid.GuiInt(kLevelsShown), 64);
+    EXPECT_EQ(grid.GuiInt(kLevelsDisplayedPin), 64);
     grid.PointerDown(635, 10);    // the last column of 64
     EXPECT_EQ(LevelsOn(), std::vector<int>{63});
 }
 
 TEST_F(SwitchGrid, AStoredTextRestoresTheCurrentPresetOnBothSides) {
-    grid.SetGuiText(kDataStore, StoreWith({{0, 3}, {0, 63}, {2, 5}}), false);
-    grid.SetGuiInt(kLevelsShown, 64, false);
+    grid.SetGuiText(kDataStorePin, StoreWith({{0, 3}, {0, 63}, {2, 5}}), false);
+    grid.SetGuiInt(kLevelsDisplayedPin, 64, false);
     Start(true);
     EXPECT_EQ(LevelsOn(), (std::vector<int>{3, 63}));
     EXPECT_EQ(OutputsOn(), (std::vector<int>{3, 63}));
-    EXPECT_EQ(grid.GuiText(kDataStore), StoreWith({{0, 3}, {0, 63}, {2, 5}}));  // not rewritten
+    EXPECT_EQ(grid.GuiText(kDataStorePin), StoreWith({{0, 3}, {0, 63}, {2, 5}}));  // not rewritten
 }
 
 // Preset 3 (value 2): the outputs change from the event on, one status for
 // each switch that changes, and the GUI follows the DSP's message.
 TEST_F(SwitchGrid, APresetChangeMovesTheOutputsAndTheGui) {
-    grid.SetGuiText(kDataStore, StoreWith({{0, 1}, {2, 1}, {2, 9}}), false);
+    grid.SetGuiText(kDataStorePin, StoreWith({{0, 1}, {2, 1}, {2, 9}}), false);
     Start(true);
     ASSERT_TRUE(grid.Asleep());
     grid.ClearRecords();
     const uint32_t at = host.Clock() + 10;
-    grid.SetInputAt(at, kPreset, 2);
+    grid.SetInputAt(at, kPresetPin, 2);
     host.Run(3 * kBlock);
-    const std::vector<float>& nine = grid.Output(kFirstOutput + 9);
+    const std::vector<float>& nine = grid.Output(kFirstSwitchOutputPin + 9);
     for (size_t i = 0; i < nine.size(); ++i) ASSERT_EQ(nine[i], i < 10 ? 0.0f : 1.0f) << i;
     EXPECT_EQ(OutputsOn(), (std::vector<int>{1, 9}));
     const auto statuses = grid.Statuses();
     ASSERT_EQ(statuses.size(), 1u);  // switch 1 is on in both presets
-    EXPECT_EQ(statuses[0].slot, kFirstOutput + 9);
+    EXPECT_EQ(statuses[0].slot, kFirstSwitchOutputPin + 9);
     EXPECT_EQ(statuses[0].status, PS_ONE_CHANGE);
     EXPECT_EQ(statuses[0].clock, at);
     EXPECT_EQ(grid.CountDsp(DSPREQ_SLEEP), 1);
@@ -195,37 +198,37 @@ TEST_F(SwitchGrid, APresetChangeMovesTheOutputsAndTheGui) {
     // What the GUI now edits is preset 3.
     Click(20, 200000);
     Paint();
-    EXPECT_EQ(grid.GuiText(kDataStore), StoreWith({{0, 1}, {2, 1}, {2, 9}, {2, 20}}));
+    EXPECT_EQ(grid.GuiText(kDataStorePin), StoreWith({{0, 1}, {2, 1}, {2, 9}, {2, 20}}));
 }
 
 // A change that arrives while the previous one is still being written out:
 // back to the first preset before the outputs settled puts them back.
 TEST_F(SwitchGrid, APresetChangeInsideTheSettlingBlockStillSettles) {
-    grid.SetGuiText(kDataStore, StoreWith({{1, 4}, {2, 4}, {2, 5}}), false);
+    grid.SetGuiText(kDataStorePin, StoreWith({{1, 4}, {2, 4}, {2, 5}}), false);
     Start(true);
     grid.ClearRecords();
-    grid.SetInput(kPreset, 1);
+    grid.SetInput(kPresetPin, 1);
     host.Run(20);
-    grid.SetInput(kPreset, 0);
+    grid.SetInput(kPresetPin, 0);
     host.Run(20);
-    grid.SetInput(kPreset, 2);
+    grid.SetInput(kPresetPin, 2);
     host.Run(10);
-    grid.SetInput(kPreset, 0);
+    grid.SetInput(kPresetPin, 0);
     host.Run(3 * kBlock);
     EXPECT_TRUE(grid.Asleep());
     for (int i : {4, 5}) {
-        const std::vector<float>& out = grid.Output(kFirstOutput + i);
+        const std::vector<float>& out = grid.Output(kFirstSwitchOutputPin + i);
         for (size_t k = out.size() - kBlock; k < out.size(); ++k) ASSERT_EQ(out[k], 0.0f) << i << " at " << k;
     }
     // Each move was reported, the last one back to off included.
-    const auto four = grid.StatusesOf(kFirstOutput + 4);
+    const auto four = grid.StatusesOf(kFirstSwitchOutputPin + 4);
     ASSERT_EQ(four.size(), 4u);
     EXPECT_EQ(four.back().clock, host.Clock() - 3 * kBlock);
 }
 
 // The message and the choice may carry numbers past the 8 presets.
 TEST_F(SwitchGrid, PresetNumbersOutsideTheEightAreHeldToTheNearestPreset) {
-    grid.SetGuiText(kDataStore, StoreWith({{0, 2}, {7, 6}}), false);
+    grid.SetGuiText(kDataStorePin, StoreWith({{0, 2}, {7, 6}}), false);
     Start(true);
     struct Case {
         int32_t value;
@@ -233,7 +236,7 @@ TEST_F(SwitchGrid, PresetNumbersOutsideTheEightAreHeldToTheNearestPreset) {
     } cases[] = {{9, {6}}, {-1, {2}}, {32767, {6}}, {-32768, {2}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        grid.SetInput(kPreset, c.value);
+        grid.SetInput(kPresetPin, c.value);
         host.Run(2 * kBlock);
         EXPECT_EQ(OutputsOn(), c.on);
         EXPECT_EQ(LevelsOn(), c.on);
@@ -260,14 +263,14 @@ TEST_F(SwitchGrid, MalformedStoredTexts) {
         SCOPED_TRACE(c.name);
         host::Host h(44100.0f, kBlock);
         host::ModuleInstance& m = h.Add("QV_GUI_Lattix_x8");
-        m.SetGuiText(kDataStore, c.text, false);
+        m.SetGuiText(kDataStorePin, c.text, false);
         m.StartDsp();
         m.StartGui(true);
         h.Run(2 * kBlock);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(m.Output(kFirstOutput + i).back(), c.firstOutputs[i]) << i;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(m.Output(kFirstSwitchOutputPin + i).back(), c.firstOutputs[i]) << i;
         std::vector<int> on;
         for (int i = 0; i < 64; ++i)
-            if (m.GuiFloat(kFirstLevel + i) == 10.0f) on.push_back(i);
+            if (m.GuiFloat(kFirstLevelPin + i) == 10.0f) on.push_back(i);
         EXPECT_EQ(on, c.levelsOn);
     }
 }
@@ -279,17 +282,17 @@ TEST_F(SwitchGrid, TheDspSideReadsNoFurtherThanTheTextsTerminator) {
     const char stored[] = "\x02\x02\x01\x02";
     std::unique_ptr<char[]> exact(new char[sizeof stored]);
     std::memcpy(exact.get(), stored, sizeof stored);
-    grid.Variable<const char*>(kDataStore) = exact.get();
-    grid.SendEventAt(host.Clock(), EVT_PIN_STATUS, PS_ONE_CHANGE, 0, kDataStore);
+    grid.Variable<const char*>(kDataStorePin) = exact.get();
+    grid.SendEventAt(host.Clock(), EVT_PIN_STATUS, PS_ONE_CHANGE, 0, kDataStorePin);
     host.Run(2 * kBlock);
     EXPECT_EQ(OutputsOn(), (std::vector<int>{0, 1, 3}));
     // An absent text changes nothing.
-    grid.Variable<const char*>(kDataStore) = nullptr;
-    grid.SendEventAt(host.Clock(), EVT_PIN_STATUS, PS_ONE_CHANGE, 0, kDataStore);
+    grid.Variable<const char*>(kDataStorePin) = nullptr;
+    grid.SendEventAt(host.Clock(), EVT_PIN_STATUS, PS_ONE_CHANGE, 0, kDataStorePin);
     host.Run(2 * kBlock);
     EXPECT_EQ(OutputsOn(), (std::vector<int>{0, 1, 3}));
-    grid.Variable<const char*>(kDataStore) = "";  // an empty one: all off
-    grid.SendEventAt(host.Clock(), EVT_PIN_STATUS, PS_ONE_CHANGE, 0, kDataStore);
+    grid.Variable<const char*>(kDataStorePin) = "";  // an empty one: all off
+    grid.SendEventAt(host.Clock(), EVT_PIN_STATUS, PS_ONE_CHANGE, 0, kDataStorePin);
     host.Run(2 * kBlock);
     EXPECT_TRUE(OutputsOn().empty());
 }
@@ -301,22 +304,22 @@ TEST_F(SwitchGrid, AnEditReachesTheStoreAtThePaintAndThenTheOutputs) {
     Click(7, 200000);
     EXPECT_EQ(LevelsOn(), std::vector<int>{7});
     host.Run(2 * kBlock);
-    EXPECT_EQ(grid.GuiText(kDataStore), std::string(512, kOff));
+    EXPECT_EQ(grid.GuiText(kDataStorePin), std::string(512, kOff));
     EXPECT_TRUE(OutputsOn().empty());
     Paint();
-    EXPECT_EQ(grid.GuiText(kDataStore), StoreWith({{0, 7}}));
+    EXPECT_EQ(grid.GuiText(kDataStorePin), StoreWith({{0, 7}}));
     host.Run(2 * kBlock);
     EXPECT_EQ(OutputsOn(), std::vector<int>{7});
     // A level pin set from outside edits the switch too.
-    grid.SetGuiFloat(kFirstLevel + 8, 3.0f);
-    grid.SetGuiFloat(kFirstLevel + 7, 0.0f);
+    grid.SetGuiFloat(kFirstLevelPin + 8, 3.0f);
+    grid.SetGuiFloat(kFirstLevelPin + 7, 0.0f);
     Paint();
-    EXPECT_EQ(grid.GuiText(kDataStore), StoreWith({{0, 8}}));
+    EXPECT_EQ(grid.GuiText(kDataStorePin), StoreWith({{0, 8}}));
     // A new text from outside replaces the GUI's copy.
-    grid.SetGuiText(kDataStore, StoreWith({{0, 30}}));
+    grid.SetGuiText(kDataStorePin, StoreWith({{0, 30}}));
     EXPECT_EQ(LevelsOn(), std::vector<int>{30});
-    grid.SetGuiText(kDataStore, "");
-    EXPECT_EQ(grid.GuiText(kDataStore), std::string(512, kOff));
+    grid.SetGuiText(kDataStorePin, "");
+    EXPECT_EQ(grid.GuiText(kDataStorePin), std::string(512, kOff));
     EXPECT_TRUE(LevelsOn().empty());
 }
 
@@ -333,7 +336,7 @@ TEST_F(SwitchGrid, ALateEchoOfTheStoredTextKeepsLaterEdits) {
     EXPECT_EQ(LevelsOn(), (std::vector<int>{4, 9}));
     Paint();
     grid.PumpGui();
-    EXPECT_EQ(grid.GuiText(kDataStore), StoreWith({{0, 4}, {0, 9}}));
+    EXPECT_EQ(grid.GuiText(kDataStorePin), StoreWith({{0, 4}, {0, 9}}));
     EXPECT_EQ(LevelsOn(), (std::vector<int>{4, 9}));
 }
 
@@ -386,8 +389,8 @@ TEST_F(SwitchGrid, ADragSetsEverySwitchItPassesOnce) {
 }
 
 TEST_F(SwitchGrid, ShiftControlRandomisesOnlyTheShownSwitches) {
-    grid.SetGuiText(kDataStore, std::string(512, kOn), false);
-    grid.SetGuiInt(kLevelsShown, 16, false);
+    grid.SetGuiText(kDataStorePin, std::string(512, kOn), false);
+    grid.SetGuiInt(kLevelsDisplayedPin, 16, false);
     Start(true);
     grid.DrawArea() = SEDrawArea{160, 20};
     // Pressed often enough, a random switch comes up off and one stays on.
@@ -401,7 +404,7 @@ TEST_F(SwitchGrid, ShiftControlRandomisesOnlyTheShownSwitches) {
     const std::vector<int> on = LevelsOn();
     for (int i = 16; i < 64; ++i) EXPECT_NE(std::find(on.begin(), on.end(), i), on.end()) << i;
     Paint();
-    EXPECT_EQ(grid.GuiText(kDataStore).substr(16), std::string(512 - 16, kOn));
+    EXPECT_EQ(grid.GuiText(kDataStorePin).substr(16), std::string(512 - 16, kOn));
 }
 
 // The window: a start that would reach past switch 64 moves back, and the
@@ -409,19 +412,19 @@ TEST_F(SwitchGrid, ShiftControlRandomisesOnlyTheShownSwitches) {
 // every write back (the default echo).
 TEST_F(SwitchGrid, TheShownWindowStaysWithinTheSwitches) {
     Start();
-    grid.SetGuiInt(kLevelsShown, 8);
+    grid.SetGuiInt(kLevelsDisplayedPin, 8);
     grid.ClearRecords();
-    grid.SetGuiInt(kDisplayStart, 59);  // "60"
-    EXPECT_EQ(grid.GuiInt(kDisplayStart), 56);
+    grid.SetGuiInt(kDisplayStartPin, 59);  // "60"
+    EXPECT_EQ(grid.GuiInt(kDisplayStartPin), 56);
     EXPECT_EQ(grid.CountGui(GUIREQ_SET_PIN_VALUE), 1);
     grid.DrawArea() = SEDrawArea{80, 20};
     Click(2, 200000);  // the third column: switch 59
     EXPECT_EQ(LevelsOn(), std::vector<int>{58});
     // Values no list holds are held within the switches.
-    grid.SetGuiInt(kLevelsShown, 1000);
-    EXPECT_EQ(grid.GuiInt(kDisplayStart), 0);
-    grid.SetGuiInt(kLevelsShown, -5);
-    grid.SetGuiInt(kDisplayStart, -7);
+    grid.SetGuiInt(kLevelsDisplayedPin, 1000);
+    EXPECT_EQ(grid.GuiInt(kDisplayStartPin), 0);
+    grid.SetGuiInt(kLevelsDisplayedPin, -5);
+    grid.SetGuiInt(kDisplayStartPin, -7);
     grid.DrawArea() = SEDrawArea{0, 0};
     Click(0, 300000);
     EXPECT_EQ(LevelsOn(), (std::vector<int>{0, 58}));
@@ -435,12 +438,12 @@ TEST_F(SwitchGrid, TheWindowCorrectionIsWrittenOnceWhateverTheEcho) {
         host::ModuleInstance& m = h.Add("QV_GUI_Lattix_x8");
         m.SetEchoMode(mode);
         m.StartGui();
-        m.SetGuiInt(kLevelsShown, 8);
+        m.SetGuiInt(kLevelsDisplayedPin, 8);
         m.PumpGui();
         m.ClearRecords();
-        m.SetGuiInt(kDisplayStart, 59);
+        m.SetGuiInt(kDisplayStartPin, 59);
         m.PumpGui();
-        EXPECT_EQ(m.GuiInt(kDisplayStart), 56);
+        EXPECT_EQ(m.GuiInt(kDisplayStartPin), 56);
         int writes = 0;
         for (const host::Request& r : m.GuiRequests()) writes += r.opcode == GUIREQ_SET_PIN_VALUE;
         EXPECT_EQ(writes, 1);
@@ -449,10 +452,10 @@ TEST_F(SwitchGrid, TheWindowCorrectionIsWrittenOnceWhateverTheEcho) {
 
 // A pair read at start that reaches past switch 64 is shown as its correction would set it.
 TEST_F(SwitchGrid, AStartUpWindowPastTheLastSwitchIsHeldInside) {
-    grid.SetGuiInt(kDisplayStart, 60, false);
-    grid.SetGuiInt(kLevelsShown, 8, false);
+    grid.SetGuiInt(kDisplayStartPin, 60, false);
+    grid.SetGuiInt(kLevelsDisplayedPin, 8, false);
     Start(true);
-    EXPECT_EQ(grid.GuiInt(kDisplayStart), 60);  // corrected only when a pin changes
+    EXPECT_EQ(grid.GuiInt(kDisplayStartPin), 60);  // corrected only when a pin changes
     grid.DrawArea() = SEDrawArea{80, 20};
     Click(7, 200000);
     EXPECT_EQ(LevelsOn(), std::vector<int>{63});
@@ -462,12 +465,12 @@ TEST_F(SwitchGrid, RedrawRequestsAreCoalescedUntilThePaint) {
     Start();
     Paint();
     grid.ResetRedrawRequests();
-    grid.SetGuiInt(kBox, 10);
-    grid.SetGuiInt(kBackground, 20);
-    grid.SetGuiFloat(kFirstLevel, 10.0f);
+    grid.SetGuiInt(kBoxRedPin, 10);
+    grid.SetGuiInt(kBackgroundRedPin, 20);
+    grid.SetGuiFloat(kFirstLevelPin, 10.0f);
     EXPECT_EQ(grid.RedrawRequests(), 1);
     Paint();
-    grid.SetGuiInt(kBox, 11);
+    grid.SetGuiInt(kBoxRedPin, 11);
     EXPECT_EQ(grid.RedrawRequests(), 2);
     // A press and the preset message ask at once, whatever is pending.
     Click(5, 200000);
@@ -480,13 +483,13 @@ TEST_F(SwitchGrid, RedrawRequestsAreCoalescedUntilThePaint) {
 
 // Real GDI+: the background and a box, a few pixels.
 TEST_F(SwitchGrid, PaintsTheBackgroundAndTheBoxesOfSwitchesOn) {
-    grid.SetGuiText(kDataStore, StoreWith({{0, 1}}), false);
+    grid.SetGuiText(kDataStorePin, StoreWith({{0, 1}}), false);
     for (int i = 0; i < 4; ++i) {
         const int32_t background[] = {0, 0, 255, 255}, box[] = {255, 255, 0, 255};
-        grid.SetGuiInt(kBackground + i, background[i], false);
-        grid.SetGuiInt(kBox + i, box[i], false);
+        grid.SetGuiInt(kBackgroundRedPin + i, background[i], false);
+        grid.SetGuiInt(kBoxRedPin + i, box[i], false);
     }
-    grid.SetGuiInt(kLevelsShown, 8, false);
+    grid.SetGuiInt(kLevelsDisplayedPin, 8, false);
     Start(true);
     host::DrawTarget target(80, 20, 0x000000);
     grid.DrawArea() = SEDrawArea{80, 20};
@@ -495,7 +498,7 @@ TEST_F(SwitchGrid, PaintsTheBackgroundAndTheBoxesOfSwitchesOn) {
     EXPECT_EQ(target.Pixel(15, 10), 0xFFFF00u);
     EXPECT_EQ(target.Pixel(15, 19), 0xFFFF00u);
     EXPECT_EQ(target.Pixel(25, 10), 0x0000FFu);
-    grid.SetGuiInt(kBackground + 2, -1);  // off: the panel is left as it was
+    grid.SetGuiInt(kBackgroundRedPin + 2, -1);  // off: the panel is left as it was
     host::DrawTarget untouched(80, 20, 0x123456);
     grid.Draw(untouched.Dc());
     EXPECT_EQ(untouched.Pixel(5, 10), 0x123456u);
@@ -524,12 +527,12 @@ protected:
 };
 
 TEST_F(SwitchGridPaint, BoxesCoverTheColumnsOfSwitchesOn) {
-    grid.SetGuiText(kDataStore, StoreWith({{0, 10}, {0, 11}, {0, 13}, {0, 63}}), false);
+    grid.SetGuiText(kDataStorePin, StoreWith({{0, 10}, {0, 11}, {0, 13}, {0, 63}}), false);
     Start(true);
-    SetColour(kBackground, 1, 2, 3, 0x180);
-    SetColour(kBox, 0x110, 0x20, 0x30, 200);
-    grid.SetGuiInt(kLevelsShown, 3);
-    grid.SetGuiInt(kDisplayStart, 10);  // switches 11-13 over 100 pixels
+    SetColour(kBackgroundRedPin, 1, 2, 3, 0x180);
+    SetColour(kBoxRedPin, 0x110, 0x20, 0x30, 200);
+    grid.SetGuiInt(kLevelsDisplayedPin, 3);
+    grid.SetGuiInt(kDisplayStartPin, 10);  // switches 11-13 over 100 pixels
     grid.DrawArea() = SEDrawArea{100, 20};
     const int32_t live = rec::LiveObjects();
     rec::ClearCalls();
@@ -548,15 +551,15 @@ TEST_F(SwitchGridPaint, BoxesCoverTheColumnsOfSwitchesOn) {
 }
 
 TEST_F(SwitchGridPaint, ColoursSwitchedOffAreNotPainted) {
-    grid.SetGuiText(kDataStore, StoreWith({{0, 0}}), false);
+    grid.SetGuiText(kDataStorePin, StoreWith({{0, 0}}), false);
     Start(true);
-    SetColour(kBackground, 10, 10, 10, 255);
-    SetColour(kBox, 200, -1, 0, 255);
+    SetColour(kBackgroundRedPin, 10, 10, 10, 255);
+    SetColour(kBoxRedPin, 200, -1, 0, 255);
     rec::ClearCalls();
     Paint();
     EXPECT_EQ(Fills(), (std::vector<std::vector<int64_t>>{{0, 0, 641, 21}}));
-    grid.SetGuiInt(kBox + 1, 0);
-    grid.SetGuiInt(kBackground, -1);
+    grid.SetGuiInt(kBoxRedPin + 1, 0);
+    grid.SetGuiInt(kBackgroundRedPin, -1);
     rec::ClearCalls();
     Paint();
     EXPECT_EQ(Fills(), (std::vector<std::vector<int64_t>>{{0, 0, 10, 20}}));

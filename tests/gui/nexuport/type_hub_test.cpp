@@ -9,29 +9,35 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "host.h"
+#include "nexuport_pins.h"
+#include "pin_rows.h"
 
 namespace {
 
-enum Kind { kFloat, kInt, kBool };
+using type_hub::Kind;
+using type_hub::kBool;
+using type_hub::kFloat;
+using type_hub::kInt;
 
 // Pin numbering of one build: per kind its input, then its outputs.
 struct HubBuild {
     const char* plugin;
-    int outputs;
-    int In(Kind kind) const { return kind * (1 + outputs); }
-    int Out(Kind kind, int output = 0) const { return kind * (1 + outputs) + 1 + output; }
-    int Direction() const { return 3 * (1 + outputs); }
-    bool IsInput(int pin) const { return pin % (1 + outputs) == 0; }
-    Kind KindOf(int pin) const { return static_cast<Kind>(pin / (1 + outputs)); }
+    type_hub::PinLayout pins;
+    int In(Kind kind) const { return pins.InputPin(kind); }
+    int Out(Kind kind, int output = 0) const { return pins.OutputPin(kind, output); }
+    int Direction() const { return pins.DirectionPin(); }
+    bool IsInput(int pin) const { return pins.IsInput(pin); }
+    Kind KindOf(int pin) const { return static_cast<Kind>(pins.KindOf(pin)); }
 };
 
 void PrintTo(const HubBuild& build, std::ostream* out) { *out << build.plugin; }
 
-const HubBuild kExtended{"QV_Nexuport_Ext", 2};
-const HubBuild kSingle{"QV_Nexuport", 1};
+const HubBuild kExtended{"QV_Nexuport_Ext", type_hub::kExtendedHubPins};
+const HubBuild kSingle{"QV_Nexuport", type_hub::kSingleHubPins};
 
 std::string EchoName(host::EchoMode mode) {
     switch (mode) {
@@ -76,7 +82,7 @@ protected:
 
     std::vector<int> PinsOf(Kind kind) const {
         std::vector<int> pins{b().In(kind)};
-        for (int k = 0; k < b().outputs; ++k) pins.push_back(b().Out(kind, k));
+        for (int k = 0; k < b().pins.outputs; ++k) pins.push_back(b().Out(kind, k));
         return pins;
     }
 
@@ -96,7 +102,7 @@ protected:
 
     // The outputs and Bool In hold one value; the float and int inputs are the test's own.
     void ExpectAllButInputs(float f) {
-        for (int k = 0; k < b().outputs; ++k) {
+        for (int k = 0; k < b().pins.outputs; ++k) {
             EXPECT_EQ(m->GuiFloat(b().Out(kFloat, k)), f) << k;
             EXPECT_EQ(m->GuiInt(b().Out(kInt, k)), static_cast<int32_t>(f)) << k;
         }
@@ -132,7 +138,7 @@ TEST_P(TypeHub, ConvertsAChangeOnAnyPinToAllThreeTypes) {
         {kBool, true, 0, 0, 0.0f, 0, 0},
     };
     for (const Case& c : cases) {
-        if (c.output >= b().outputs) continue;
+        if (c.output >= b().pins.outputs) continue;
         host::Host fresh;
         host::ModuleInstance& hub = fresh.Add(b().plugin);
         hub.SetEchoMode(std::get<1>(GetParam()));
@@ -215,7 +221,7 @@ TEST_P(TypeHub, DirectionDecidesWhichSideDrivesAndWhichIsLocked) {
 }
 
 TEST_P(TypeHub, UnwiredOutputsAreNeverTouchedUntilAWiringNotice) {
-    const int floatOut = b().Out(kFloat, b().outputs - 1);
+    const int floatOut = b().Out(kFloat, b().pins.outputs - 1);
     const int intOut = b().Out(kInt);
     m->SetGuiConnected(floatOut, false);
     m->SetGuiConnected(intOut, false);
@@ -231,20 +237,20 @@ TEST_P(TypeHub, UnwiredOutputsAreNeverTouchedUntilAWiringNotice) {
     EXPECT_EQ(m->GuiFloat(floatOut), -4.0f);
     EXPECT_EQ(m->GuiInt(intOut), -4);
     // Wiring is asked once and kept.
-    EXPECT_EQ(m->CountGui(GUIREQ_PIN_CONNECTED), 3 * b().outputs);
+    EXPECT_EQ(m->CountGui(GUIREQ_PIN_CONNECTED), 3 * b().pins.outputs);
     EXPECT_EQ(m->GuiInt(b().Out(kBool)), 1);
 
     m->SetGuiConnected(floatOut, true);
     m->GuiCommand(GUICMD_LINK_NOTICE_11, floatOut);
     Change(b().In(kInt), 3);
-    EXPECT_EQ(m->CountGui(GUIREQ_PIN_CONNECTED), 6 * b().outputs);
+    EXPECT_EQ(m->CountGui(GUIREQ_PIN_CONNECTED), 6 * b().pins.outputs);
     EXPECT_EQ(m->GuiFloat(floatOut), 3.0f);
     EXPECT_EQ(m->GuiInt(intOut), -4);
 
     m->SetGuiConnected(intOut, true);
     m->GuiCommand(GUICMD_LINK_NOTICE_12, intOut);
     Change(b().In(kBool), 0);
-    EXPECT_EQ(m->CountGui(GUIREQ_PIN_CONNECTED), 9 * b().outputs);
+    EXPECT_EQ(m->CountGui(GUIREQ_PIN_CONNECTED), 9 * b().pins.outputs);
     ExpectAll(0.0f, 0, 0);
 }
 
@@ -275,7 +281,7 @@ TEST_P(TypeHub, TwoPinsThatNeverAgreeEndTheCheckPass) {
     m->SetGuiRefusesWrites(b().In(kInt), true);
     Start(3);
     Change(b().In(kBool), 1);  // returns: the passes are bounded
-    const int pins = 3 * (1 + b().outputs);
+    const int pins = 3 * (1 + b().pins.outputs);
     EXPECT_LE(m->CountGui(GUIREQ_SET_PIN_VALUE), 8 * pins);
     // The pins that take values agree with each other: the last pass wrote them all.
     const float f = m->GuiFloat(b().Out(kFloat));
@@ -288,12 +294,42 @@ TEST_P(TypeHub, TwoPinsThatNeverAgreeEndTheCheckPass) {
     ExpectAll(4.0f, 4, 1);
 }
 
+TEST(TypeHubPins, EveryPinIsAGuiPinInBothBuilds) {
+    constexpr const char* kDirections = "In<->Out=3,In->Out=1,Out->In=2,In->Out Lock=5,Out->In Lock=6";
+    constexpr int32_t kGui = IO_UI_COMMUNICATION;
+    using Row = test_support::PinRow;
+    const std::vector<Row> extended = {
+        {"Float In", DR_INPUT, DT_FLOAT32, nullptr, nullptr, kGui},
+        {"Float Out", DR_OUT, DT_FLOAT32, nullptr, nullptr, kGui},
+        {"Float Out2", DR_OUT, DT_FLOAT32, nullptr, nullptr, kGui},
+        {"Int In", DR_INPUT, DT_INT32, nullptr, nullptr, kGui},
+        {"Int Out", DR_OUT, DT_INT32, nullptr, nullptr, kGui},
+        {"Int Out2", DR_OUT, DT_INT32, nullptr, nullptr, kGui},
+        {"Bool In", DR_INPUT, DT_SWITCH, nullptr, nullptr, kGui},
+        {"Bool Out", DR_OUT, DT_SWITCH, nullptr, nullptr, kGui},
+        {"Bool Out2", DR_OUT, DT_SWITCH, nullptr, nullptr, kGui},
+        {"Direction", DR_SETTING, DT_CHOICE, nullptr, kDirections, kGui},
+    };
+    const std::vector<Row> single = {extended[0], extended[1], extended[3], extended[4],
+                                     extended[6], extended[7], extended[9]};
+    for (const auto& [build, rows] : {std::make_pair(kExtended, extended), std::make_pair(kSingle, single)}) {
+        SCOPED_TRACE(build.plugin);
+        host::Host h;
+        host::ModuleInstance& m = h.Add(build.plugin);
+        EXPECT_TRUE(test_support::PinsMatch(m, rows));
+        EXPECT_EQ(static_cast<int32_t>(m.Pins().size()), build.pins.PinCount());
+        for (const host::PinInfo& pin : m.Pins()) EXPECT_EQ(pin.slot, -1) << pin.label;
+        EXPECT_EQ(m.Pin(build.Direction()).label, "Direction");
+        EXPECT_EQ(m.Pin(build.Out(kBool, build.pins.outputs - 1)).datatype, DT_SWITCH);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     BuildsAndEchoes, TypeHub,
     ::testing::Combine(::testing::Values(kExtended, kSingle),
                        ::testing::Values(host::EchoMode::Immediate, host::EchoMode::Queued, host::EchoMode::None)),
     [](const ::testing::TestParamInfo<TypeHub::ParamType>& info) {
-        return std::string(std::get<0>(info.param).outputs == 2 ? "Extended" : "Single") + "_" +
+        return std::string(std::get<0>(info.param).pins.outputs == 2 ? "Extended" : "Single") + "_" +
                EchoName(std::get<1>(info.param));
     });
 

@@ -6,11 +6,14 @@
 #include <string>
 
 #include "host.h"
+#include "stagecast_pins.h"
 
 namespace {
 
-constexpr int32_t kSelectionSlot = 0;
-constexpr int32_t kShownPin = 1;
+using stagecast::kSelectionPin;
+using stagecast::kShownPin;
+
+constexpr int32_t kSelectionSlot = kSelectionPin;  // the one DSP-side pin
 const char* const kPlugin = "QV_Stagecast#";
 
 int CountWrites(const host::ModuleInstance& m) {

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "host.h"
+#include "tamblor_pins.h"
 #include "kernel/test_hooks_provider.h"
 
 namespace {
 
-constexpr int32_t kRandomSlot = 0;
-constexpr int32_t kAnimation = 6;
+using namespace tamblor;
+
+// The trigger inputs are the only DSP-side pins: slot = index.
+constexpr int32_t kRandomSlot = kRandomTriggerPin;
 
 TEST(ResetRandomiserSeed, TheFirstStartSeedsFromTheTickAndInstancesShareTheWords) {
     host::Host host(44100.0f, 64);
@@ -26,10 +29,10 @@ TEST(ResetRandomiserSeed, TheFirstStartSeedsFromTheTickAndInstancesShareTheWords
     // Seeded at 0x1234 the words become 0xE0019C01 and 0x7617439B.
     first.SetInput(kRandomSlot, 1.0);
     host.Run(64);
-    EXPECT_FLOAT_EQ(first.GuiFloat(kAnimation), 0.96131110f);  // word A 0x76187B9B
+    EXPECT_FLOAT_EQ(first.GuiFloat(kAnimationPin), 0.96131110f);  // word A 0x76187B9B
     second.SetInput(kRandomSlot, 1.0);
     host.Run(64);
-    EXPECT_FLOAT_EQ(second.GuiFloat(kAnimation), 0.83653450f);  // word A 0x56271F9C
+    EXPECT_FLOAT_EQ(second.GuiFloat(kAnimationPin), 0.83653450f);  // word A 0x56271F9C
 }
 
 }  // namespace

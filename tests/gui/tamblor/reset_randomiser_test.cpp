@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "host.h"
+#include "tamblor_pins.h"
 #include "kernel/test_hooks_provider.h"
 #include "pin_rows.h"
 
 namespace {
 
-constexpr int32_t kRandomSlot = 0;
-constexpr int32_t kResetSlot = 1;
-constexpr int32_t kMemoriseSlot = 2;
-constexpr int32_t kResetValue = 3;
-constexpr int32_t kDoubleClickTime = 4;
-constexpr int32_t kMouseDown = 5;
-constexpr int32_t kAnimation = 6;
+using namespace tamblor;
+
+// The trigger inputs are the only DSP-side pins: slot = index.
+constexpr int32_t kRandomSlot = kRandomTriggerPin;
+constexpr int32_t kResetSlot = kResetTriggerPin;
+constexpr int32_t kMemoriseSlot = kMemoriseTriggerPin;
 
 class ResetRandomiser : public ::testing::Test {
 protected:
@@ -42,8 +42,8 @@ protected:
 
     void PressAt(uint32_t tick) {
         platform::testing::SetTickCount(tick);
-        module.SetGuiInt(kMouseDown, 1);
-        module.SetGuiInt(kMouseDown, 0);
+        module.SetGuiInt(kMouseDownPin, 1);
+        module.SetGuiInt(kMouseDownPin, 0);
     }
 
     host::Host host;
@@ -75,7 +75,7 @@ TEST_F(ResetRandomiser, DescribesItselfAndItsPins) {
 
 TEST_F(ResetRandomiser, AFreshModuleTakes200MsAndOnlySleeps) {
     Start();
-    EXPECT_EQ(module.GuiInt(kDoubleClickTime), 200);
+    EXPECT_EQ(module.GuiInt(kDoubleClickTimePin), 200);
     EXPECT_EQ(module.PanelWidth(), 0);  // draws nothing
     host.Run(256);
     EXPECT_TRUE(module.Asleep());
@@ -83,9 +83,9 @@ TEST_F(ResetRandomiser, AFreshModuleTakes200MsAndOnlySleeps) {
     // A time set before start stays.
     host::Host other;
     host::ModuleInstance& kept = other.Add("QV_GUI_Tamblor");
-    kept.SetGuiInt(kDoubleClickTime, 350, false);
+    kept.SetGuiInt(kDoubleClickTimePin, 350, false);
     kept.StartGui(true);
-    EXPECT_EQ(kept.GuiInt(kDoubleClickTime), 350);
+    EXPECT_EQ(kept.GuiInt(kDoubleClickTimePin), 350);
 }
 
 // Rises from 0 or below (-0.0 included) to above 0, one message each, at
@@ -123,30 +123,30 @@ TEST_F(ResetRandomiser, AFirstEventAlreadyHighSendsAMessage) {
 
 TEST_F(ResetRandomiser, MemoriseChangeAndResetReturnsToTheMemorisedValue) {
     Start();
-    module.SetGuiFloat(kAnimation, 0.75f);  // from the controlled module
+    module.SetGuiFloat(kAnimationPin, 0.75f);  // from the controlled module
     module.SetInput(kMemoriseSlot, 1.0);
     host.Run(64);
-    EXPECT_EQ(module.GuiFloat(kResetValue), 0.75f);
-    module.SetGuiFloat(kAnimation, 0.1f);
+    EXPECT_EQ(module.GuiFloat(kResetValuePin), 0.75f);
+    module.SetGuiFloat(kAnimationPin, 0.1f);
     module.SetInput(kResetSlot, 1.0);
     host.Run(64);
-    EXPECT_EQ(module.GuiFloat(kAnimation), 0.75f);
+    EXPECT_EQ(module.GuiFloat(kAnimationPin), 0.75f);
     // A reset value from outside is the next target.
-    module.SetGuiFloat(kResetValue, 0.3f);
+    module.SetGuiFloat(kResetValuePin, 0.3f);
     module.SetInput(kResetSlot, 0.0);
     module.SetInput(kResetSlot, 1.0);
     host.Run(64);
-    EXPECT_EQ(module.GuiFloat(kAnimation), 0.3f);
+    EXPECT_EQ(module.GuiFloat(kAnimationPin), 0.3f);
 }
 
 TEST_F(ResetRandomiser, RandomGivesAValueWithinZeroAndOne) {
     Start();
     for (int rise = 0; rise < 20; ++rise) {
-        module.SetGuiFloat(kAnimation, -5.0f);
+        module.SetGuiFloat(kAnimationPin, -5.0f);
         module.SetInput(kRandomSlot, 0.0);
         module.SetInput(kRandomSlot, 1.0);
         host.Run(64);
-        const float value = module.GuiFloat(kAnimation);
+        const float value = module.GuiFloat(kAnimationPin);
         EXPECT_GE(value, 0.0f);
         EXPECT_LE(value, 1.0f);
     }
@@ -154,49 +154,49 @@ TEST_F(ResetRandomiser, RandomGivesAValueWithinZeroAndOne) {
 
 TEST_F(ResetRandomiser, OtherMessagesAreIgnored) {
     Start();
-    module.SetGuiFloat(kAnimation, 0.4f);
-    module.SetGuiFloat(kResetValue, 0.9f);
+    module.SetGuiFloat(kAnimationPin, 0.4f);
+    module.SetGuiFloat(kResetValuePin, 0.9f);
     module.ClearRecords();
     for (int32_t value : {0, 4, -1, 0x10002})
         module.GuiCommand(GUICMD_DSP_MESSAGE, 0, value, nullptr, 0.0f);
     EXPECT_EQ(module.CountGui(GUIREQ_SET_PIN_VALUE), 0);
-    EXPECT_EQ(module.GuiFloat(kAnimation), 0.4f);
-    EXPECT_EQ(module.GuiFloat(kResetValue), 0.9f);
+    EXPECT_EQ(module.GuiFloat(kAnimationPin), 0.4f);
+    EXPECT_EQ(module.GuiFloat(kResetValuePin), 0.9f);
 }
 
 // Presses at 0, 150 and 300 ms with 200 ms: each press starts a new
 // interval, so the second and the third reset "Animation".
 TEST_F(ResetRandomiser, PressesWithinTheDoubleClickTimeReset) {
     Start();
-    module.SetGuiFloat(kResetValue, 0.25f);
+    module.SetGuiFloat(kResetValuePin, 0.25f);
     struct Press {
         uint32_t tick;
         bool resets;
     } presses[] = {{50000, false}, {50150, true}, {50300, true}, {50500, false}, {50699, true}};
     for (const Press& p : presses) {
         SCOPED_TRACE(p.tick);
-        module.SetGuiFloat(kAnimation, 0.8f);
+        module.SetGuiFloat(kAnimationPin, 0.8f);
         PressAt(p.tick);
-        EXPECT_EQ(module.GuiFloat(kAnimation), p.resets ? 0.25f : 0.8f);
+        EXPECT_EQ(module.GuiFloat(kAnimationPin), p.resets ? 0.25f : 0.8f);
     }
     // Across the tick count's wrap the difference still counts.
     PressAt(0xFFFFFFF0u);
-    module.SetGuiFloat(kAnimation, 0.8f);
+    module.SetGuiFloat(kAnimationPin, 0.8f);
     PressAt(0x50u);
-    EXPECT_EQ(module.GuiFloat(kAnimation), 0.25f);
+    EXPECT_EQ(module.GuiFloat(kAnimationPin), 0.25f);
 }
 
 TEST_F(ResetRandomiser, ATimeOfZeroOrLessMakesNoDoubleClick) {
     Start();
-    module.SetGuiFloat(kResetValue, 0.25f);
+    module.SetGuiFloat(kResetValuePin, 0.25f);
     for (int32_t time : {0, -100}) {
         SCOPED_TRACE(time);
-        module.SetGuiInt(kDoubleClickTime, time);
-        EXPECT_EQ(module.GuiInt(kDoubleClickTime), time);  // not replaced after start
-        module.SetGuiFloat(kAnimation, 0.8f);
+        module.SetGuiInt(kDoubleClickTimePin, time);
+        EXPECT_EQ(module.GuiInt(kDoubleClickTimePin), time);  // not replaced after start
+        module.SetGuiFloat(kAnimationPin, 0.8f);
         PressAt(70000);
         PressAt(70000);
-        EXPECT_EQ(module.GuiFloat(kAnimation), 0.8f);
+        EXPECT_EQ(module.GuiFloat(kAnimationPin), 0.8f);
     }
 }
 
