@@ -22,7 +22,7 @@
 #include "beaconrow_pins.h"
 #include "folderscan_pins.h"
 #include "slotrow_pins.h"
-#include "pins.h"
+#include "lumetrace_pins.h"
 #include "kernel/test_hooks_provider.h"
 #include "process_id.h"
 #include "folder_list_items.h"
