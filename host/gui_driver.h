@@ -11,7 +11,7 @@
 
 #include "se_entry.h"
 #include "se_gui_opcodes.h"
-#include "../platform/win32_types.h"
+#include "win32_types.h"
 
 namespace host {
 

@@ -193,8 +193,11 @@ TEST(Pins, EachFirstStatusBringsBackTheHeldValue) {
     EXPECT_EQ(m.Pins().Variable<float>(ST_VAR_FLOAT), 2.5f);
     EXPECT_EQ(m.Pins().Variable<int32_t>(ST_VAR_INT), -3);
     // The handler saw the held value already.
-    for (const Call& call : Calls(m.Records().DspRequests(), PROBE_PIN_STATUS))
-        if (call.Arg(0) == ST_VAR_INT) EXPECT_EQ(call.Arg(3), -3);
+    for (const Call& call : Calls(m.Records().DspRequests(), PROBE_PIN_STATUS)) {
+        if (call.Arg(0) == ST_VAR_INT) {
+            EXPECT_EQ(call.Arg(3), -3);
+        }
+    }
 }
 
 TEST(Pins, EventsOfOneClockArriveInTheOrderSet) {
