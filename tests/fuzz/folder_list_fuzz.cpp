@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto checkedItems = [&]() {
         const std::string where = "directory \"" + fuzz::Shown(current) + "\" extension \"" + fuzz::Shown(extension) +
                                   "\" names " + std::to_string(names.size()) + (rawReply ? " raw reply" : "");
-        const std::vector<std::string> items = Items(host.Pins().ChoiceList(kSelection));
+        const std::vector<std::string> items = Items(host.ChoiceList(kSelection));
         for (const std::string& item : items) {
             FUZZ_CHECK(item.find('=') == std::string::npos, where + ": item \"" + fuzz::Shown(item) + "\" holds \"=\"");
             if (rawReply) continue;  // a folder of the reply's own
