@@ -159,7 +159,7 @@ void DspDriver::SetInputAt(uint32_t clock, int32_t slot, double value, int32_t s
         before = [this, slot, value] {
             const PinInfo& target = Pins().OfSlot(slot);
             Pins().Write(target, value);
-            if (target.IsGuiPin()) Gui().NotifyPin(target.index);
+            if (target.IsGuiPin()) Gui().NotifyPinFromDsp(target.index);
         };
     }
     SchedulePinStatus(clock, slot, status, std::move(before));
@@ -213,7 +213,7 @@ void DspDriver::SetInputTextAt(uint32_t clock, int32_t slot, const std::string& 
             state.dspTextCopy = text;
             *static_cast<const char**>(pin.variable) = state.dspTextCopy.c_str();
         }
-        if (pin.IsGuiPin()) Gui().NotifyPin(pin.index);
+        if (pin.IsGuiPin()) Gui().NotifyPinFromDsp(pin.index);
     });
 }
 

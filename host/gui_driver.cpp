@@ -114,6 +114,15 @@ void GuiDriver::NotifyPin(int32_t index) {
     if (m_entry) Command(GUICMD_PIN_CHANGED, index);
 }
 
+void GuiDriver::NotifyPinFromDsp(int32_t index) {
+    if (!OwnerHost().TwoThreads()) {
+        NotifyPin(index);
+        return;
+    }
+    auto hold = OwnerHost().SidesLock();
+    m_dspPinNotices.push_back(index);
+}
+
 void GuiDriver::PostDspMessage(int32_t index, int32_t value, void* pointer) {
     m_dspMessages.push_back(DspMessage{value, index, pointer});
 }
@@ -162,6 +171,16 @@ void GuiDriver::DeliverQueuedEchoes() {
 void GuiDriver::Pump() {
     if (m_entry == nullptr) return;  // DSP messages wait for the GUI object
     DeliverQueuedEchoes();
+    while (m_entry) {
+        int32_t index;
+        {
+            auto hold = OwnerHost().SidesLock();
+            if (m_dspPinNotices.empty()) break;
+            index = m_dspPinNotices.front();
+            m_dspPinNotices.pop_front();
+        }
+        NotifyPin(index);
+    }
     while (m_entry) {
         DspMessage message;
         {

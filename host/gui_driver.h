@@ -81,7 +81,7 @@ public:
     int32_t EchoesDelivered() const { return m_echoesDelivered; }
     // Times a run of reports was stopped at kMaxEchoRun or kMaxEchoNesting.
     int32_t EchoRunaways() const { return m_echoRunaways; }
-    void Pump();  // queued echoes, then DSP messages
+    void Pump();  // queued echoes, then pin notices from DSP-side inputs, then DSP messages
 
     SEDrawArea& DrawArea() { return m_area; }
     int32_t RedrawRequests() const { return m_redraws; }
@@ -95,6 +95,9 @@ public:
 
     // What the DSP side hands over.
     void NotifyPin(int32_t index);  // GUICMD_PIN_CHANGED, if there is a GUI object
+    // The same for a pin an input event set, where the DSP side runs: with
+    // two threads the notice waits for the GUI thread's Pump.
+    void NotifyPinFromDsp(int32_t index);
     void PostDspMessage(int32_t index, int32_t value, void* pointer);
     void DropDspMessages() { m_dspMessages.clear(); }
 
@@ -128,6 +131,7 @@ private:
     int32_t m_echoesDelivered = 0;
     int32_t m_echoRunaways = 0;
     std::deque<DspMessage> m_dspMessages;
+    std::deque<int32_t> m_dspPinNotices;  // with two threads: GUI pins a DSP-side input changed
     SEDrawArea m_area{200, 100};
     int32_t m_redraws = 0;
     int32_t m_panelWidth = 0;
