@@ -273,7 +273,7 @@ private:
             io.identity.processCodeA = CodeAddress(&Module::ProcessA);
             io.identity.processCodeB = CodeAddress(&Module::ProcessB);
             io.identity.sleepProcessCode = CodeAddress(&SEModule_base::SleepProcess);
-            io.identity.processReference = &m_process;
+            io.identity.processReference = ProcessReferenceAddress();
             io.identity.liveDsp = g_liveDsp;
             io.identity.liveGui = g_liveGui;
             std::snprintf(io.identity.staticText, sizeof io.identity.staticText, "%s", g_staticText.c_str());
