@@ -12,7 +12,9 @@
 // A run (a row with a count other than 1) binds an array member, one
 // element per pin; a numbered run's label is a printf format that receives
 // the pin's number in the run, counting from 1, as a double ("Level %0.0f"
-// gives "Level 1" ...). A run's length may come from a template parameter;
+// gives "Level 1" ...). A row may go on with an array that another row
+// began (firstElement), as when the first pin of a run has a label of its
+// own. A run's length may come from a template parameter;
 // a count of 0 leaves the row out of the build (SEPinRowIf), so one table
 // serves every build.
 #pragma once
@@ -113,6 +115,9 @@ struct SEPinRow {
     SEPinBinding<M> member{};
     int32_t count = 1;        // pins in this row; 0: the row is not in this build
     SERunLabel runLabel = SERunLabel::Same;
+    // The row's first pin in the run's array member, for a row that goes on
+    // with an array another row began; its numbered labels count on from it.
+    int32_t firstElement = 0;
 };
 
 // The row in the builds where `present` holds; left out of the others.
@@ -173,14 +178,15 @@ constexpr SEPinStorage SEStorageFor(int32_t datatype) {
 }
 
 // Every bound row binds a variable of its data type, and a run binds an
-// array with an element for each of its pins.
+// array with an element for each of its pins from its first element on.
 template <class M, size_t N>
 constexpr bool SEPinTableIsValid(const SEPinRow<M> (&rows)[N]) {
     for (const SEPinRow<M>& row : rows) {
-        if (row.count < 0) return false;
+        if (row.count < 0 || row.firstElement < 0) return false;
         if (row.member.storage == SEPinStorage::None) continue;
         if (row.member.storage != SEStorageFor(row.datatype)) return false;
-        if (row.count > 1 && row.member.elements < row.count) return false;
+        const bool inArray = row.count > 1 || row.firstElement > 0;
+        if (inArray && row.member.elements < row.firstElement + row.count) return false;
     }
     return true;
 }
@@ -195,10 +201,11 @@ bool SEDescribePinFromTable(const SEPinRow<M> (&rows)[N], M& module, int32_t ind
     const SEPinRowAt at = SEFindPinRow(rows, index);
     if (at.row < 0) return false;
     const SEPinRow<M>& row = rows[at.row];
-    properties->variable = row.member.storage != SEPinStorage::None ? row.member.address(module, at.element) : nullptr;
+    const int32_t element = row.firstElement + at.element;
+    properties->variable = row.member.storage != SEPinStorage::None ? row.member.address(module, element) : nullptr;
     properties->direction = row.direction;
     properties->datatype = row.datatype;
-    properties->label = row.runLabel == SERunLabel::Numbered ? SEFormatRunLabel(row.label, at.element + 1) : row.label;
+    properties->label = row.runLabel == SERunLabel::Numbered ? SEFormatRunLabel(row.label, element + 1) : row.label;
     properties->initialText = row.initialText;
     properties->extraText = row.extraText;
     properties->flags = row.flags;

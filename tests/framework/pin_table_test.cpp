@@ -1,6 +1,7 @@
 // The constexpr pin table: what the describe call answers from it, the slot
-// numbers it derives, the check of members against data types, and a table
-// whose run lengths and rows come from a template parameter.
+// numbers it derives, the check of members against data types, a table
+// whose run lengths and rows come from a template parameter, and a run
+// split over two rows.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -165,17 +166,51 @@ TEST(PinTable, ABuildParameterSetsRunLengthsListsAndLeavesRowsOut) {
     EXPECT_FALSE(Describe(one, 10).ok);
 }
 
+// A run whose first pin has a label of its own: two rows on one array, the
+// second going on from element 1 and numbering its labels on from 2.
+class Shifts : public SEModule<Shifts> {
+public:
+    Shifts() : SEModule(nullptr, 0) {}
+
+    float* m_shift[4] = {};
+
+    static constexpr SEPinRow<Shifts> kPinTable[] = {
+        {"1: Shift (Beats)", DR_INPUT, DT_FSAMPLE, "0.0", nullptr, 0, SEBind<&Shifts::m_shift>},
+        {"%0.0f: Shift", DR_INPUT, DT_FSAMPLE, "0.0", nullptr, 0, SEBind<&Shifts::m_shift>, 3, SERunLabel::Numbered,
+         1},
+    };
+};
+
+TEST(PinTable, ARowGoesOnWithAnArrayAnotherRowBegan) {
+    Shifts m;
+    EXPECT_EQ(Text(Describe(m, 0).p.label), "1: Shift (Beats)");
+    EXPECT_EQ(Describe(m, 0).p.variable, &m.m_shift[0]);
+    for (int32_t pin = 1; pin < 4; ++pin) {
+        SCOPED_TRACE(pin);
+        EXPECT_EQ(Text(Describe(m, pin).p.label), std::to_string(pin + 1) + ": Shift");
+        EXPECT_EQ(Describe(m, pin).p.variable, &m.m_shift[pin]);
+    }
+    EXPECT_FALSE(Describe(m, 4).ok);
+    static_assert(Shifts::PinCount() == 4 && Shifts::SlotOf(3) == 3, "four pins, all DSP-side");
+}
+
 // Members of the wrong type, or a run longer than its array, fail the check at compile time.
 struct Wrong {
     int32_t m_int = 0;
     float m_two[2] = {};
     static constexpr SEPinRow<Wrong> kChoiceOnInt[] = {{"C", DR_INPUT, DT_CHOICE, nullptr, nullptr, 0, SEBind<&Wrong::m_int>}};
     static constexpr SEPinRow<Wrong> kRunTooLong[] = {{"L", DR_INPUT, DT_FLOAT32, nullptr, nullptr, 0, SEBind<&Wrong::m_two>, 3}};
+    static constexpr SEPinRow<Wrong> kGoesOnPastTheEnd[] = {
+        {"L", DR_INPUT, DT_FLOAT32, nullptr, nullptr, 0, SEBind<&Wrong::m_two>, 2, SERunLabel::Same, 1}};
+    static constexpr SEPinRow<Wrong> kScalarGoesOn[] = {
+        {"I", DR_INPUT, DT_INT32, nullptr, nullptr, 0, SEBind<&Wrong::m_int>, 1, SERunLabel::Same, 1}};
     static constexpr SEPinRow<Wrong> kRight[] = {{"I", DR_INPUT, DT_INT32, nullptr, nullptr, 0, SEBind<&Wrong::m_int>},
                                                  {"L", DR_INPUT, DT_FLOAT32, nullptr, nullptr, 0, SEBind<&Wrong::m_two>, 2}};
 };
 static_assert(!SEPinTableIsValid(Wrong::kChoiceOnInt), "a choice needs an int16 member");
 static_assert(!SEPinTableIsValid(Wrong::kRunTooLong), "three pins on two elements");
+static_assert(!SEPinTableIsValid(Wrong::kGoesOnPastTheEnd), "two pins from element 1 of two");
+static_assert(!SEPinTableIsValid(Wrong::kScalarGoesOn), "a scalar has no element 1");
 static_assert(SEPinTableIsValid(Wrong::kRight), "int32 and a run of two floats");
 static_assert(SEPinTableIsValid(Plain::kPinTable), "the plain table");
 

@@ -18,7 +18,7 @@ void Module::OnStart() {
     m_rate = SaturatingTruncate(CurrentSampleRate());
     m_refreshInterval = m_rate / 60;
     m_finalLevel = 0.0f;
-    m_outPin = PinSlotCount() > kPinOut ? PinAt(kPinOut) : nullptr;
+    m_outPin = PinSlotCount() > SlotOf(kPinOut) ? PinAt(SlotOf(kPinOut)) : nullptr;
     m_armed = true;
     m_firstTriggerPending = true;
     m_lastSeenGate = -1.0f;
@@ -34,7 +34,8 @@ void Module::OnStart() {
     m_sustainStatus = 1;
     m_eventClockTaken = false;
     m_timesChanged = false;
-    m_sleepCountdown = m_hostBlockSize;
+    m_sleepCountdown.SetRestartValue(m_hostBlockSize);
+    m_sleepCountdown.Restart();
     m_retriggerMode = 0;
 
     SetUpRecord();
@@ -48,9 +49,11 @@ void Module::Reset() {
     m_firstTriggerPending = true;
     m_lastSeenGate = -1.0f;
     m_splitterPrevious = -1.0f;
-    m_sleepCountdown = m_hostBlockSize;
+    m_sleepCountdown.Restart();
 }
+
+constexpr SEModuleFacts kFacts = {kBuild.moduleName, kBuild.uniqueId, kAboutText, SDK_VERSION_2240, MODULE_FLAG_200};
 
 }  // namespace contoura
 
-SE_DECLARE_PLUGIN(contoura::Module, contoura::GuiModule)
+SE_DECLARE_PLUGIN(contoura::kFacts, contoura::Module, contoura::GuiModule)

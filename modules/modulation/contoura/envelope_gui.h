@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "envelope_pins.h"
+#include "envelope_build.h"
 #include "se_gui_base.h"
 
 namespace contoura {
@@ -16,12 +16,12 @@ public:
 
     void OnGuiStart(bool restored) override {
         SEGUI_base::OnGuiStart(restored);
-        PinRef(kPinInfo)->WriteInt(0);
+        PinRef(kPins.Info())->WriteInt(0);
         m_counter = 0;
     }
     void OnDspMessage(int32_t value, int32_t, void*) override {
         m_counter = (m_counter + 1) & 3;
-        PinRef(kPinInfo)->WriteInt(static_cast<int32_t>(static_cast<uint32_t>(value) + m_counter));
+        PinRef(kPins.Info())->WriteInt(static_cast<int32_t>(static_cast<uint32_t>(value) + m_counter));
     }
     void OnGuiPinChanged(SEGuiPinRef*) override {}
 

@@ -1,19 +1,21 @@
 // The envelope's DSP object: the stage machine, its pin handlers and the
 // EnvelopeInfo record it keeps for the GUI object.
 //
-// pin_table.cpp     what the host is told: descriptor and pins
+// pin_texts.h       what the host is told besides the pin table below
 // pin_events.cpp    pin changes, and the rescaling of the running stage
 // stage_machine.cpp stage set-up and what each pass of a run does
 // process.cpp       the three process functions, HOLD and SUSTAIN
 // display_feed.cpp  the record, its sends and periodic refresh
-// contoura.cpp      start-up, reset and the plug-in's two objects
+// contoura.cpp      start-up, reset, the facts and the plug-in's two objects
 #pragma once
 
 #include <cstdint>
 
+#include "envelope_build.h"
 #include "envelope_info.h"
-#include "envelope_pins.h"
-#include "se_module_base.h"
+#include "pin_texts.h"
+#include "se_module.h"
+#include "se_sleep_countdown.h"
 
 namespace contoura {
 
@@ -21,9 +23,9 @@ constexpr int32_t kEnded = N;     // the last stage has finished
 constexpr int32_t kIdle = N + 1;  // nothing has run since start-up or reset
 constexpr float kStepMarker = -1.0f;  // the phase of a Step stage in progress
 
-class Module : public SEModule_base {
+class Module : public SEModule<Module> {
 public:
-    Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(callback, hostReserved) {
+    Module(SEHostCallback callback, int32_t hostReserved) : SEModule(callback, hostReserved) {
         for (int32_t i = 0; i < N; ++i) {
             m_levelPins[i] = nullptr;
             m_timePins[i] = nullptr;
@@ -43,11 +45,10 @@ public:
         SEModule_base::OnEvent(event);
     }
     void OnStart() override;
-    bool DescribePin(int32_t index, SEPinProperties* p) override;
     void OnWake() override {
         m_eventClockTaken = false;
         m_runningClock = SampleClock();
-        m_sleepCountdown = m_hostBlockSize;
+        m_sleepCountdown.Restart();
     }
     void OnReset(int32_t) override { Reset(); }
 
@@ -147,7 +148,8 @@ private:
     bool m_active = false;
     uint32_t m_runningClock = 0;
     bool m_eventClockTaken = false;
-    int32_t m_sleepCountdown = 0;
+    // Held at 0: a host that keeps calling is asked to sleep at every call.
+    SESleepCountdown m_sleepCountdown{SESleepCountdown::AtZero::Stops};  // restarts from m_hostBlockSize
     int32_t m_hostBlockSize = DEFAULT_BLOCK_SIZE;
     int32_t m_rate = 44100;  // the host rate truncated to an integer
     SEPin* m_outPin = nullptr;
@@ -163,6 +165,30 @@ private:
     int32_t m_refreshInterval = 735;
     uint32_t m_nextRefresh = 0;
     int64_t m_lastSendClock = -1;
+
+public:
+    static constexpr SEPinRow<Module> kPinTable[] = {
+        {"Gate/Trigger", DR_INPUT, DT_FSAMPLE, "0.0", nullptr, 0, SEBind<&Module::m_gate>},
+        {"Time Scaler (Ratio)", DR_INPUT, DT_FSAMPLE, "1.00", "2,0,2,0", 0, SEBind<&Module::m_timeScaler>},
+        {"Level Scaler (*Latched)", DR_INPUT, DT_FSAMPLE, "10.00", nullptr, 0, SEBind<&Module::m_levelScaler>},
+        {"Env.Out", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Module::m_out>},
+        {"Sustain Stage", DR_INPUT, DT_CHOICE, "3", kBuild.sustainList, 0, SEBind<&Module::m_sustainChoice>},
+        {"Repeat From Stage", DR_INPUT, DT_CHOICE, "-1", kBuild.repeatList, 0, SEBind<&Module::m_repeatChoice>},
+        {"Start Level", DR_INPUT, DT_FSAMPLE, "0.0", kLevelRange, 0, SEBind<&Module::m_startLevel>},
+        {"Level %0.0f", DR_INPUT, DT_FSAMPLE, "0.0", kLevelRange, 0, SEBind<&Module::m_levelPins>, N,
+         SERunLabel::Numbered},
+        {"Time %0.0f", DR_INPUT, DT_FSAMPLE, "0.0", nullptr, 0, SEBind<&Module::m_timePins>, N, SERunLabel::Numbered},
+        {"Shape %0.0f", DR_INPUT, DT_CHOICE, "0", kShapeList, 0, SEBind<&Module::m_shapes>, N, SERunLabel::Numbered},
+        {"Time Mode", DR_INPUT, DT_CHOICE, "0", "Time(s),Time(ms)", 0, SEBind<&Module::m_timeMode>},
+        {"ReTrigger Mode", DR_INPUT, DT_CHOICE, "0", kModeList, IO_HOST_FLAG_4000, SEBind<&Module::m_retriggerMode>},
+        {"Repeat Mode", DR_INPUT, DT_CHOICE, "0", kModeList, 0, SEBind<&Module::m_repeatMode>},
+        {"Gate Mode", DR_INPUT, DT_CHOICE, "0", "Release,Hold", 0, SEBind<&Module::m_gateMode>},
+        {"Fast Gate/Osc Mode", DR_INPUT, DT_CHOICE, "0", kOffOn, 0, SEBind<&Module::m_fastMode>},
+        {"Active", DR_INPUT, DT_CHOICE, "0", kOffOn, 0, SEBind<&Module::m_activeChoice>},
+        {"Display Update Rate", DR_INPUT, DT_CHOICE, "1", "Slow,Med,Fast", 0, SEBind<&Module::m_displayRate>},
+        {"QV_Envelope Info>", DR_OUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},  // written by the GUI object
+    };
+    static_assert(SEPinCount(kPinTable) == kPins.Count(), "a row per pin of the build");
 };
 
 }  // namespace contoura

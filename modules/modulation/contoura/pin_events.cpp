@@ -13,36 +13,36 @@ void Module::OnPinStatus(SEPin* pin) {
     }
     const bool streaming = pin->Status() == PS_STREAMING;
     const int32_t statusNumber = streaming ? PS_STREAMING : PS_ONE_CHANGE;
-    m_sleepCountdown = m_hostBlockSize;
+    m_sleepCountdown.Restart();
     bool recordChanged = false;
     const int32_t slot = pin->Index();
 
-    if (slot >= kPinFirstLevel && slot < kPinFirstLevel + N) {
-        OnLevelChanged(slot - kPinFirstLevel + 1, pin->CurrentSample(), streaming);
+    if (slot >= SlotOf(kPins.Level(1)) && slot <= SlotOf(kPins.Level(N))) {
+        OnLevelChanged(slot - SlotOf(kPins.Level(1)) + 1, pin->CurrentSample(), streaming);
         recordChanged = true;
-    } else if (slot >= kPinFirstTime && slot < kPinFirstTime + N) {
-        OnTimeChanged(slot - kPinFirstTime + 1, pin->CurrentSample(), streaming);
+    } else if (slot >= SlotOf(kPins.Time(1)) && slot <= SlotOf(kPins.Time(N))) {
+        OnTimeChanged(slot - SlotOf(kPins.Time(1)) + 1, pin->CurrentSample(), streaming);
         recordChanged = true;
-    } else if (slot >= kPinFirstShape && slot < kPinFirstShape + N) {
+    } else if (slot >= SlotOf(kPins.Shape(1)) && slot <= SlotOf(kPins.Shape(N))) {
         recordChanged = true;  // the host has written the shape member, which the record points to
         ClearStepMarker();
     } else {
         switch (slot) {
-        case kPinGate:
+        case SlotOf(kPinGate):
             m_gateValue = pin->CurrentSample();
             m_gateStreaming = streaming;
             if (!streaming) m_splitterPrevious = m_gateValue;
             break;
-        case kPinTimeScaler:
+        case SlotOf(kPinTimeScaler):
             m_timeFactor = pin->CurrentSample() * 10.0f * m_timeUnit;
             m_timesChanged = true;
             return;
-        case kPinLevelScaler:
+        case SlotOf(kPinLevelScaler):
             m_scaler = pin->CurrentSample();
             m_sustainStatus = statusNumber;
             ClearStepMarker();
             return;
-        case kPinSustain: {
+        case SlotOf(kPinSustain): {
             // A wired value outside the list is limited to it: no point below 1, none past N - 1.
             const int32_t v = m_sustainChoice;
             m_sustain = v < 1 ? -1 : (v > N - 1 ? N - 1 : v);
@@ -53,29 +53,29 @@ void Module::OnPinStatus(SEPin* pin) {
             ClearStepMarker();
             break;
         }
-        case kPinRepeat:
+        case SlotOf(kPinRepeat):
             ApplyRepeatChoice();
             recordChanged = true;
             ClearStepMarker();
             break;
-        case kPinStartLevel:
+        case SlotOf(kPinStartLevel):
             m_info.start_level = pin->CurrentSample();
             m_startLevelStreaming = streaming;
             recordChanged = true;
             break;
-        case kPinTimeMode:
+        case SlotOf(kPins.TimeMode()):
             m_timeUnit = m_timeMode != 0 ? m_timeUnitMilliseconds : m_timeUnitSeconds;
-            m_timeFactor = PinAt(kPinTimeScaler)->CurrentSample() * 10.0f * m_timeUnit;
+            m_timeFactor = PinAt(SlotOf(kPinTimeScaler))->CurrentSample() * 10.0f * m_timeUnit;
             m_timesChanged = true;
             break;
-        case kPinActive:
+        case SlotOf(kPins.Active()):
             m_active = m_activeChoice != 0;
             if (!m_active) {
                 ChooseProcessFunction(&Module::ProcessInactive);
                 ReportStatus(PS_ONE_CHANGE);
             }
             break;
-        case kPinDisplayRate:
+        case SlotOf(kPins.DisplayRate()):
             if (m_displayRate == 1) m_refreshInterval = m_rate / 10;
             if (m_displayRate == 2) m_refreshInterval = m_rate / 40;
             return;

@@ -1,21 +1,9 @@
 // The process functions: the envelope in runs, the audio-rate gate split at
 // its edges, and the inactive output. HOLD and SUSTAIN end a call's runs.
-#include <cstring>
-
 #include "envelope_module.h"
+#include "se_gate_sample.h"
 
 namespace contoura {
-namespace {
-
-// The gate splitter's test: a sample is high when its sign bit is clear and
-// it is not zero, so -0.0 is low.
-bool GateSampleHigh(float sample) {
-    uint32_t bits;
-    std::memcpy(&bits, &sample, sizeof bits);
-    return (bits & 0x80000000u) == 0 && bits != 0;
-}
-
-}  // namespace
 
 void Module::ProcessEnvelope(int32_t offset, int32_t frames) {
     m_eventClockTaken = false;
@@ -63,9 +51,9 @@ void Module::ProcessEnvelope(int32_t offset, int32_t frames) {
 // steady gate value (1.0 or 0.0) in each run.
 void Module::ProcessGateSplit(int32_t offset, int32_t frames) {
     int32_t split = 0;
-    bool previousHigh = GateSampleHigh(m_splitterPrevious);
+    bool previousHigh = SEGateSampleHigh(m_splitterPrevious);
     for (int32_t j = 0; j < frames; ++j) {
-        const bool high = GateSampleHigh(m_gate[offset + j]);
+        const bool high = SEGateSampleHigh(m_gate[offset + j]);
         if (high != previousHigh) {
             if (j > split) ProcessEnvelope(offset + split, j - split);
             m_gateValue = high ? 1.0f : 0.0f;
@@ -82,8 +70,7 @@ void Module::ProcessInactive(int32_t offset, int32_t frames) {
     if (PeriodicRefreshRuns()) {
         RefreshDisplayWhileInactive();
     } else {
-        m_sleepCountdown -= frames;
-        if (m_sleepCountdown <= 0) HostRequest(DSPREQ_SLEEP, 0, 0, nullptr, 0.0f);
+        if (m_sleepCountdown.Tick(frames)) SleepProcess();
     }
     for (int32_t i = 0; i < frames; ++i) m_out[offset + i] = 0.0f;
     m_lastOutput = 0.0f;
@@ -105,8 +92,7 @@ void Module::ReportStatus(int32_t status) {
 
 void Module::CountTowardsSleep(int32_t frames) {
     if (m_gateStreaming || PeriodicRefreshRuns()) return;
-    m_sleepCountdown -= frames;
-    if (m_sleepCountdown <= 0) HostRequest(DSPREQ_SLEEP, 0, 0, nullptr, 0.0f);
+    if (m_sleepCountdown.Tick(frames)) SleepProcess();
 }
 
 void Module::Hold(int32_t offset, int32_t frames) {

@@ -138,7 +138,7 @@ void Module::EndStage(int32_t offset) {
         BeginStage(m_stage, Point(m_stage, offset) * previousLatched, offset);
     } else {
         m_finalLevel = Point(N, offset) * m_scaler;
-        m_sleepCountdown = m_hostBlockSize;
+        m_sleepCountdown.Restart();
     }
 }
 

@@ -5,23 +5,13 @@
 #include <new>
 
 #include "allpass_math.h"
+#include "phasewell_pins.h"
 #include "se_plugin.h"
+#include "se_sleep_countdown.h"
 
 namespace {
 
-enum Pin : int32_t {
-    kAudioIn = 0,
-    kDelayTime = 1,
-    kFeedback = 2,
-    kDamping = 3,
-    kDelayOut = 4,
-    kMode = 5,
-    kTimeMode = 6,
-    kActive = 7,
-    kMaxDelay = 8,
-    kMonoMode = 9,
-    kGate = 10,
-};
+using namespace phasewell;
 
 enum TimeMode : int16_t { kSeconds = 0, kMilliseconds = 1, kSamples = 2 };
 constexpr int16_t kStaticTime = 0;  // "Mode"; any other value is Modulated Time
@@ -56,38 +46,38 @@ float s_sampleRate = DEFAULT_SAMPLE_RATE;
 float s_secondsFactor = DEFAULT_SAMPLE_RATE * 10.0f;
 float s_millisecondsFactor = DEFAULT_SAMPLE_RATE * 0.01f;
 
-class Module : public SEModule_base {
+class Module : public SEModule<Module> {
 public:
-    Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(callback, hostReserved) {}
+    Module(SEHostCallback callback, int32_t hostReserved) : SEModule(callback, hostReserved) {}
 
     ~Module() override { FreeLine(); }
 
     void OnPinStatus(SEPin* pin) override {
         const bool streams = pin->Status() == PS_STREAMING;
         switch (pin->Index()) {
-        case kDelayTime:
+        case SlotOf(kDelayTime):
             m_delayStreams = streams ? 1 : 0;
             if (!streams) m_staticDelay = pin->CurrentSample();
             break;
-        case kFeedback:
+        case SlotOf(kFeedback):
             m_feedbackStreams = streams ? 1 : 0;
             m_staticFeedback = streams ? 1.0f : pin->CurrentSample();
             break;
-        case kDamping:
+        case SlotOf(kDamping):
             m_dampingStreams = streams ? 1 : 0;
             if (!streams) m_staticDamping = pin->CurrentSample();
             break;
-        case kTimeMode:
+        case SlotOf(kTimeMode):
             UpdateTimeFactor();
             break;
-        case kActive:
+        case SlotOf(kActive):
             if (IsActive()) SwitchOn();
             else SwitchOff();
             break;
-        case kMaxDelay:
+        case SlotOf(kMaxDelay):
             if (IsActive() && (m_line == nullptr || m_allocatedIndex != LineIndex())) RebuildLine();
             break;
-        case kGate:
+        case SlotOf(kGate):
             PolyReset(pin->CurrentSample());
             return;  // a gate never changes the variant
         default:
@@ -99,7 +89,7 @@ public:
     void OnStart() override {
         SEModule_base::OnStart();
         m_startBlockSize = CurrentBlockSize();
-        m_outPin = PinAt(kDelayOut);
+        m_outPin = PinAt(SlotOf(kDelayOut));
         FreeLine();
         s_sampleRate = CurrentSampleRate();
         s_millisecondsFactor = s_sampleRate * 0.01f;
@@ -110,50 +100,8 @@ public:
         m_dampState = 0.0f;
         m_monoMode = 0;
         m_resetArmed = 0;
-        m_sleepCountdown = m_startBlockSize;
-    }
-
-    bool DescribePin(int32_t index, SEPinProperties* p) override {
-        switch (index) {
-        case kAudioIn:
-            *p = {&m_audioIn, DR_INPUT, DT_FSAMPLE, "Audio_In", "0", nullptr, IO_HOST_FLAG_200, 0};
-            return true;
-        case kDelayTime:
-            *p = {&m_delayTimeIn, DR_INPUT, DT_FSAMPLE, "Delay Time", "1.000", "2.73,0,2.73,0", 0, 0};
-            return true;
-        case kFeedback:
-            *p = {&m_feedbackIn, DR_INPUT, DT_FSAMPLE, "Fbk +/-10", "0.000", "10,-10,10,-10", 0, 0};
-            return true;
-        case kDamping:
-            *p = {&m_dampingIn, DR_INPUT, DT_FSAMPLE, "Damping 0-10", "0.0", "10,0,10,0", 0, 0};
-            return true;
-        case kDelayOut:
-            *p = {&m_delayOut, DR_OUT, DT_FSAMPLE, "Dly_Out", nullptr, nullptr, 0, 0};
-            return true;
-        case kMode:
-            *p = {&m_mode, DR_INPUT, DT_CHOICE, "Mode", "1", "Static Time,Modulated Time", 0, 0};
-            return true;
-        case kTimeMode:
-            *p = {&m_timeMode, DR_INPUT, DT_CHOICE, "Time Mode", "0", "Time(s),Time(ms),Samples", 0, 0};
-            return true;
-        case kActive:
-            *p = {&m_active, DR_INPUT, DT_CHOICE, "Active", "1", "OFF,ON", 0, 0};
-            return true;
-        case kMaxDelay:
-            *p = {&m_maxDelayIndex, DR_SETTING, DT_CHOICE, "Max Delay(s)", "2",
-                  "10.920=0,5.460,2.730,1.360,0.680,0.340,0.170,0.085 (4096sm),0.040 (2048sm),"
-                  "0.020 (1024sm),0.010 (512sm),0.005 (256sm)",
-                  0, 0};
-            return true;
-        case kMonoMode:
-            *p = {&m_monoMode, DR_INPUT, DT_CHOICE, "Midi_to_CV:Mono Mode(Poly Reset)", "0", "On=1,Off=0", 0, 0};
-            return true;
-        case kGate:
-            *p = {&m_gateIn, DR_INPUT, DT_FSAMPLE, "Midi_to_CV:Gate(Poly Reset)", "0", nullptr, 0, 0};
-            return true;
-        default:
-            return false;
-        }
+        m_sleepCountdown.SetRestartValue(m_startBlockSize);
+        m_sleepCountdown.Restart();
     }
 
     void OnWake() override {
@@ -190,8 +138,8 @@ public:
     // Silence; also what runs whenever there is no line.
     void ProcessInactive(int32_t offset, int32_t count) {
         std::fill(m_delayOut + offset, m_delayOut + offset + count, 0.0f);
-        m_sleepCountdown = std::max(m_sleepCountdown - count, 0);  // a host that keeps calling never wraps it
-        if (m_sleepCountdown <= 0) HostRequest(DSPREQ_SLEEP, 0, 0, nullptr, 0.0f);
+        // Held at 0: a host that keeps calling is asked again at every call, and it never wraps.
+        if (m_sleepCountdown.Tick(count)) SleepProcess();
     }
 
 private:
@@ -356,7 +304,7 @@ private:
     void GoSilent() {
         ChooseProcessFunction(&Module::ProcessInactive);
         m_outPin->SendStatus(SampleClock(), PS_ONE_CHANGE);
-        m_sleepCountdown = m_startBlockSize;
+        m_sleepCountdown.Restart();
     }
 
     // Only called while "Active" is ON. No delay variant ever runs without a line.
@@ -413,7 +361,7 @@ private:
     int32_t m_staleCount = 0;       // entries from m_staleStart up that still hold samples from before a reset
     uint32_t m_staleStart = 0;
     int32_t m_startBlockSize = 0;
-    int32_t m_sleepCountdown = 0;
+    SESleepCountdown m_sleepCountdown;  // zeros still to output before the inactive module sleeps; restarts from m_startBlockSize
     int32_t m_resetArmed = 0;
     int32_t m_dampingStreams = 0;
     int32_t m_feedbackStreams = 0;
@@ -425,34 +373,45 @@ private:
     int16_t m_allocatedIndex = -1;
     int16_t m_timeMode = 0;
     int16_t m_monoMode = 0;
+
+public:
+    static constexpr SEPinRow<Module> kPinTable[] = {
+        {"Audio_In", DR_INPUT, DT_FSAMPLE, "0", nullptr, IO_HOST_FLAG_200, SEBind<&Module::m_audioIn>},
+        {"Delay Time", DR_INPUT, DT_FSAMPLE, "1.000", "2.73,0,2.73,0", 0, SEBind<&Module::m_delayTimeIn>},
+        {"Fbk +/-10", DR_INPUT, DT_FSAMPLE, "0.000", "10,-10,10,-10", 0, SEBind<&Module::m_feedbackIn>},
+        {"Damping 0-10", DR_INPUT, DT_FSAMPLE, "0.0", "10,0,10,0", 0, SEBind<&Module::m_dampingIn>},
+        {"Dly_Out", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Module::m_delayOut>},
+        {"Mode", DR_INPUT, DT_CHOICE, "1", "Static Time,Modulated Time", 0, SEBind<&Module::m_mode>},
+        {"Time Mode", DR_INPUT, DT_CHOICE, "0", "Time(s),Time(ms),Samples", 0, SEBind<&Module::m_timeMode>},
+        {"Active", DR_INPUT, DT_CHOICE, "1", "OFF,ON", 0, SEBind<&Module::m_active>},
+        {"Max Delay(s)", DR_SETTING, DT_CHOICE, "2",
+         "10.920=0,5.460,2.730,1.360,0.680,0.340,0.170,0.085 (4096sm),0.040 (2048sm),"
+         "0.020 (1024sm),0.010 (512sm),0.005 (256sm)",
+         0, SEBind<&Module::m_maxDelayIndex>},
+        {"Midi_to_CV:Mono Mode(Poly Reset)", DR_INPUT, DT_CHOICE, "0", "On=1,Off=0", 0, SEBind<&Module::m_monoMode>},
+        {"Midi_to_CV:Gate(Poly Reset)", DR_INPUT, DT_FSAMPLE, "0", nullptr, 0, SEBind<&Module::m_gateIn>},
+    };
+    static_assert(SEPinCount(kPinTable) == kPinCount, "a row per pin index");
 };
 
-class GuiModule : public SEGUI_base {
-public:
-    GuiModule(SEHostCallback callback, int32_t hostReserved) : SEGUI_base(callback, hostReserved) {}
-};
+constexpr const char* kAboutText =
+    "Phasewell\n"
+    "Ver:2.90\n"
+    "\n"
+    "Features:\n"
+    "Delay time in (s), (ms) or Samples\n"
+    "MODE:\n"
+    "   Modulated Time Mode: Interpolated Output\n"
+    "   Static Time Mode: Sample Accurate Output\n"
+    "Fbk: Controls the Allpass effect (phase shift)\n"
+    "ON/OFF activity switch\n"
+    "Variable Max Delay Time  (Samples Presumes 44.1Khz system)\n"
+    "Supports Sample Rates to 384Khz\n"
+    "Adaptive Processing\n"
+    "Gate(Poly Reset): Link if used in a Polyphonic chain\n";
+
+constexpr SEModuleFacts kFacts = {"QV_Phasewell", "Phasewell_QV2004", kAboutText, SDK_VERSION_2240};
 
 }  // namespace
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
-    descriptor->moduleName = "QV_Phasewell";
-    descriptor->uniqueId = "Phasewell_QV2004";
-    descriptor->aboutText =
-        "Phasewell\n"
-        "Ver:2.90\n"
-        "\n"
-        "Features:\n"
-        "Delay time in (s), (ms) or Samples\n"
-        "MODE:\n"
-        "   Modulated Time Mode: Interpolated Output\n"
-        "   Static Time Mode: Sample Accurate Output\n"
-        "Fbk: Controls the Allpass effect (phase shift)\n"
-        "ON/OFF activity switch\n"
-        "Variable Max Delay Time  (Samples Presumes 44.1Khz system)\n"
-        "Supports Sample Rates to 384Khz\n"
-        "Adaptive Processing\n"
-        "Gate(Poly Reset): Link if used in a Polyphonic chain\n";
-    descriptor->sdkVersion = SDK_VERSION_2240;
-}
-
-SE_DECLARE_PLUGIN(Module, GuiModule)
+SE_DECLARE_PLUGIN(kFacts, Module)

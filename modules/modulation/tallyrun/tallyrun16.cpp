@@ -2,37 +2,21 @@
 // a choice output through a range in one of seven modes. Each step is
 // reported as a status change timed after its edge by a delay, a random
 // humanise amount and a groove shift, so nothing runs between edges.
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "float_to_int.h"
+#include "se_gate_sample.h"
 #include "se_plugin.h"
+#include "se_sleep_countdown.h"
 #include "tally_range.h"
+#include "tallyrun16_pins.h"
 #include "word_pair_random.h"
 
 namespace {
 
-enum PinIndex : int32_t {
-    kPulseIn = 0,
-    kStart = 1,
-    kEnd = 2,
-    kStep = 3,
-    kMode = 4,
-    kResetTo = 5,
-    kIndexOut = 6,
-    kActive = 7,
-    kRandomSeed = 8,
-    kHumanise = 9,
-    kDelay = 10,
-    kGrooveMode = 11,
-    kGrooveWrap = 12,
-    kGrooveDepth = 13,
-    kTempo = 14,
-    kFirstShift = 15,
-    kShiftCount = 16,
-    kTransportReset = kFirstShift + kShiftCount,  // 31
-};
+using namespace tallyrun;
 
 enum Mode : int16_t { kForward, kBack, kFwdBack, kBackFwd, kRandom, kFwdBack2, kBackFwd2 };
 enum GrooveMode : int16_t { kGrooveOff = -1, kGrooveSequence = 0, kGrooveClock = 1 };
@@ -48,68 +32,45 @@ constexpr const char kStepList[] =
 constexpr int16_t kMaxCount = 64;
 constexpr int16_t kMaxStep = 31;
 
-constexpr const char* kShiftLabels[kShiftCount] = {
-    "1: Groove Shift (Beats) +ve only", "2: Groove Shift", "3: Groove Shift", "4: Groove Shift",
-    "5: Groove Shift", "6: Groove Shift", "7: Groove Shift", "8: Groove Shift",
-    "9: Groove Shift", "10: Groove Shift", "11: Groove Shift", "12: Groove Shift",
-    "13: Groove Shift", "14: Groove Shift", "15: Groove Shift", "16: Groove Shift",
-};
-
 // Report clocks stay within half the clock's range ahead, so that they are
 // never taken for past ones.
 constexpr int64_t kLatestReport = std::numeric_limits<int32_t>::max();
-
-bool IsHigh(float sample) {
-    int32_t bits;
-    std::memcpy(&bits, &sample, sizeof bits);
-    return bits > 0;  // sign clear and not zero: -0.0 is low
-}
 
 // The first rising edge at or after sample i, or frames when none: past the
 // high run the previous sample was in, the first high sample. Two tight
 // scans; the edge itself is handled by the caller.
 int32_t NextRisingEdge(const float* pulse, int32_t i, int32_t frames, bool previousHigh) {
     if (previousHigh)
-        while (i < frames && IsHigh(pulse[i])) ++i;
-    while (i < frames && !IsHigh(pulse[i])) ++i;
+        while (i < frames && SEGateSampleHigh(pulse[i])) ++i;
+    while (i < frames && !SEGateSampleHigh(pulse[i])) ++i;
     return i;
 }
 
-void Describe(SEPinProperties* p, void* variable, int32_t datatype, const char* label,
-              const char* initialText = nullptr, const char* extraText = nullptr, int32_t direction = DR_INPUT) {
-    p->variable = variable;
-    p->direction = direction;
-    p->datatype = datatype;
-    p->label = label;
-    p->initialText = initialText;
-    p->extraText = extraText;
-}
-
-class Module : public SEModule_base {
+class Module : public SEModule<Module> {
 public:
-    Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(callback, hostReserved) {}
+    Module(SEHostCallback callback, int32_t hostReserved) : SEModule(callback, hostReserved) {}
     ~Module() override = default;
 
     void OnPinStatus(SEPin* pin) override {
         switch (pin->Index()) {
-        case kPulseIn:
+        case SlotOf(kPulseIn):
             m_pulseStreaming = pin->Status() == PS_STREAMING;
             break;
-        case kStart:
-        case kEnd:
+        case SlotOf(kStart):
+        case SlotOf(kEnd):
             SetRange();
             break;
-        case kStep:
+        case SlotOf(kStep):
             m_range.SetStep(StepValue());
             break;
-        case kMode:
+        case SlotOf(kMode):
             if (ModeValue() == m_previousMode) return;
             SelectMode();
             break;
-        case kResetTo:
+        case SlotOf(kResetTo):
             ApplyResetTo();
             break;
-        case kActive:
+        case SlotOf(kActive):
             if (IsActive()) {
                 // A mode chosen while off was selected then; the sleep state
                 // still has to learn that the counter is on again.
@@ -120,25 +81,25 @@ public:
                 m_previousPulse = std::numeric_limits<float>::denorm_min();  // must fall before the next edge
             }
             break;
-        case kRandomSeed: {
+        case SlotOf(kRandomSeed): {
             const float seed = pin->CurrentSample();
             m_indexRandom = IndexWordsForSeed(seed);
             m_humaniseRandom = HumaniseWordsForSeed(seed);
             break;
         }
-        case kGrooveMode:
-        case kGrooveWrap:
+        case SlotOf(kGrooveMode):
+        case SlotOf(kGrooveWrap):
             m_grooveMask = GrooveModeValue() == kGrooveSequence ? 15 : GrooveWrapValue() - 1;
             return;
-        case kTransportReset:
+        case SlotOf(kTransportReset):
             if (pin->Status() == PS_STREAMING || !(pin->CurrentSample() > 0.0f)) return;
             SelectMode();
             break;
-        case kGrooveDepth:
-        case kTempo:
+        case SlotOf(kGrooveDepth):
+        case SlotOf(kTempo):
             return;
         default:
-            if (pin->Index() >= kFirstShift && pin->Index() < kFirstShift + kShiftCount) return;
+            if (pin->Index() >= SlotOf(kFirstShift) && pin->Index() < SlotOf(kFirstShift) + kShiftCount) return;
             break;  // the output, "Humanise (ms)", "Delay (ms)"
         }
         RestartSleepCountdown();
@@ -146,47 +107,17 @@ public:
 
     void OnStart() override {
         SEModule_base::OnStart();
-        m_countdownRestart = CurrentBlockSize() + 1;
+        m_sleepCountdown.SetRestartValue(CurrentBlockSize() + 1);
         m_msUnit = static_cast<double>(CurrentSampleRate()) * 0.01;
         m_minuteUnit = static_cast<double>(CurrentSampleRate()) * 6.0;
         ChooseProcessFunction(&Module::ProcessForward);
-        m_reportPin = PinAt(kIndexOut);
+        m_reportPin = PinAt(SlotOf(kIndexOut));
         m_humaniseRandom = kStartupHumaniseWords;
         m_indexRandom = kStartupIndexWords;
         m_grooveCounter = 0;
         m_previousPulse = -1.0f;
         m_previousMode = -1;
         m_index = -1;
-    }
-
-    bool DescribePin(int32_t index, SEPinProperties* p) override {
-        if (index >= kFirstShift && index < kFirstShift + kShiftCount) {
-            Describe(p, &m_shift[index - kFirstShift], DT_FSAMPLE, kShiftLabels[index - kFirstShift], "0.0", "1,0,1,0");
-            return true;
-        }
-        switch (index) {
-        case kPulseIn: Describe(p, &m_pulseIn, DT_FSAMPLE, "Pulse/Osc In"); return true;
-        case kStart: Describe(p, &m_start, DT_CHOICE, "Start", "1", kCountList); return true;
-        case kEnd: Describe(p, &m_end, DT_CHOICE, "End", "8", kCountList); return true;
-        case kStep: Describe(p, &m_step, DT_CHOICE, "Step", "1", kStepList); return true;
-        case kMode:
-            Describe(p, &m_mode, DT_CHOICE, "Mode", "0", "Forward,Back,Fwd+Back,Back+Fwd,Random,Fwd+Back2,Back+Fwd2");
-            return true;
-        case kResetTo: Describe(p, &m_resetTo, DT_CHOICE, "Reset (to)", "0", kResetList); return true;
-        case kIndexOut: Describe(p, &m_index, DT_CHOICE, "Index:Count", nullptr, nullptr, DR_OUT); return true;
-        case kActive: Describe(p, &m_active, DT_CHOICE, "Active", "0", "OFF,ON"); return true;
-        case kRandomSeed: Describe(p, &m_randomSeed, DT_FSAMPLE, "Random Seed (ratio)", "1.0"); return true;
-        case kHumanise: Describe(p, &m_humanise, DT_FSAMPLE, "Humanise (ms)", "0.0", "100,0,100,0"); return true;
-        case kDelay: Describe(p, &m_delay, DT_FSAMPLE, "Delay (ms)", "0.0", "500,0,500,0"); return true;
-        case kGrooveMode: Describe(p, &m_grooveMode, DT_CHOICE, "Groove Mode", "1", "OFF=-1,Sequence,Clock"); return true;
-        case kGrooveWrap:
-            Describe(p, &m_grooveWrap, DT_CHOICE, "Groove 'Clock Mode' Wrap", "2", "2=2,4=4,8=8,16=16");
-            return true;
-        case kGrooveDepth: Describe(p, &m_grooveDepth, DT_FSAMPLE, "Groove Depth (%)", "100.00", "200,0,200,0"); return true;
-        case kTempo: Describe(p, &m_tempo, DT_FSAMPLE, "Tempo_Ref (Groove Shift)", "120.00"); return true;
-        case kTransportReset: Describe(p, &m_transportReset, DT_FSAMPLE, "Play/Transport Reset"); return true;
-        default: return false;
-        }
     }
 
     void ProcessForward(int32_t offset, int32_t frames) { Count<Rule::Forward>(offset, frames); }
@@ -214,7 +145,7 @@ private:
         const int64_t humanise = HumaniseSamples(offset);  // shared by every edge of this call
         const Groove groove = ReadGroove(offset);
         const float* pulse = m_pulseIn + offset;
-        for (int32_t i = NextRisingEdge(pulse, 0, frames, IsHigh(m_previousPulse)); i < frames;
+        for (int32_t i = NextRisingEdge(pulse, 0, frames, SEGateSampleHigh(m_previousPulse)); i < frames;
              i = NextRisingEdge(pulse, i + 1, frames, true)) {
             OnEdge<rule>(start, humanise + i, groove, offset);
         }
@@ -258,13 +189,12 @@ private:
 
     void CountDownToSleep(int32_t frames) {
         if (!m_sleepAllowed) return;
-        m_sleepCountdown = std::max(m_sleepCountdown - frames, 0);
-        if (m_sleepCountdown <= 0) SleepProcess();
+        if (m_sleepCountdown.Tick(frames)) SleepProcess();  // held at 0: asked again at every later call
     }
 
     void RestartSleepCountdown() {
         m_sleepAllowed = !(m_pulseStreaming && IsActive());
-        m_sleepCountdown = m_countdownRestart;
+        m_sleepCountdown.Restart();
     }
 
     void SetRange() {
@@ -370,32 +300,48 @@ private:
     float m_previousPulse = -1.0f;
     bool m_pulseStreaming = false;
     bool m_sleepAllowed = true;
-    int32_t m_sleepCountdown = 0;
-    int32_t m_countdownRestart = DEFAULT_BLOCK_SIZE + 1;
+    SESleepCountdown m_sleepCountdown;  // restarts from block size + 1
     WordPairRandom m_humaniseRandom = kStartupHumaniseWords;
     WordPairRandom m_indexRandom = kStartupIndexWords;
     double m_msUnit = DEFAULT_SAMPLE_RATE * 0.01;
     double m_minuteUnit = DEFAULT_SAMPLE_RATE * 6.0;
     SEPin* m_reportPin = nullptr;
+
+public:
+    static constexpr SEPinRow<Module> kPinTable[] = {
+        {"Pulse/Osc In", DR_INPUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Module::m_pulseIn>},
+        {"Start", DR_INPUT, DT_CHOICE, "1", kCountList, 0, SEBind<&Module::m_start>},
+        {"End", DR_INPUT, DT_CHOICE, "8", kCountList, 0, SEBind<&Module::m_end>},
+        {"Step", DR_INPUT, DT_CHOICE, "1", kStepList, 0, SEBind<&Module::m_step>},
+        {"Mode", DR_INPUT, DT_CHOICE, "0", "Forward,Back,Fwd+Back,Back+Fwd,Random,Fwd+Back2,Back+Fwd2", 0,
+         SEBind<&Module::m_mode>},
+        {"Reset (to)", DR_INPUT, DT_CHOICE, "0", kResetList, 0, SEBind<&Module::m_resetTo>},
+        {"Index:Count", DR_OUT, DT_CHOICE, nullptr, nullptr, 0, SEBind<&Module::m_index>},
+        {"Active", DR_INPUT, DT_CHOICE, "0", "OFF,ON", 0, SEBind<&Module::m_active>},
+        {"Random Seed (ratio)", DR_INPUT, DT_FSAMPLE, "1.0", nullptr, 0, SEBind<&Module::m_randomSeed>},
+        {"Humanise (ms)", DR_INPUT, DT_FSAMPLE, "0.0", "100,0,100,0", 0, SEBind<&Module::m_humanise>},
+        {"Delay (ms)", DR_INPUT, DT_FSAMPLE, "0.0", "500,0,500,0", 0, SEBind<&Module::m_delay>},
+        {"Groove Mode", DR_INPUT, DT_CHOICE, "1", "OFF=-1,Sequence,Clock", 0, SEBind<&Module::m_grooveMode>},
+        {"Groove 'Clock Mode' Wrap", DR_INPUT, DT_CHOICE, "2", "2=2,4=4,8=8,16=16", 0, SEBind<&Module::m_grooveWrap>},
+        {"Groove Depth (%)", DR_INPUT, DT_FSAMPLE, "100.00", "200,0,200,0", 0, SEBind<&Module::m_grooveDepth>},
+        {"Tempo_Ref (Groove Shift)", DR_INPUT, DT_FSAMPLE, "120.00", nullptr, 0, SEBind<&Module::m_tempo>},
+        // The first shift's label says what every shift holds; the others are numbered on from 2.
+        {"1: Groove Shift (Beats) +ve only", DR_INPUT, DT_FSAMPLE, "0.0", "1,0,1,0", 0, SEBind<&Module::m_shift>},
+        {"%0.0f: Groove Shift", DR_INPUT, DT_FSAMPLE, "0.0", "1,0,1,0", 0, SEBind<&Module::m_shift>, kShiftCount - 1,
+         SERunLabel::Numbered, 1},
+        {"Play/Transport Reset", DR_INPUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Module::m_transportReset>},
+    };
+    static_assert(SEPinCount(kPinTable) == kPinCount, "a row per pin index");
 };
 
-class GuiModule : public SEGUI_base {
-public:
-    GuiModule(SEHostCallback callback, int32_t hostReserved) : SEGUI_base(callback, hostReserved) {}
-    ~GuiModule() override = default;
-};
+constexpr const char* kAboutText =
+    "Tallyrun16 Pulse Counter with Groove\n"
+    "Ver:2.92\n"
+    "\n"
+    "Counts Pulses/Osc Cycles, Output directly controls Switch/Choice modules etc";
+
+constexpr SEModuleFacts kFacts = {"QV_Tallyrun16", "Tallyrun16_QV2008", kAboutText, SDK_VERSION_2240};
 
 }  // namespace
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
-    descriptor->moduleName = "QV_Tallyrun16";
-    descriptor->uniqueId = "Tallyrun16_QV2008";
-    descriptor->aboutText =
-        "Tallyrun16 Pulse Counter with Groove\n"
-        "Ver:2.92\n"
-        "\n"
-        "Counts Pulses/Osc Cycles, Output directly controls Switch/Choice modules etc";
-    descriptor->sdkVersion = SDK_VERSION_2240;
-}
-
-SE_DECLARE_PLUGIN(Module, GuiModule)
+SE_DECLARE_PLUGIN(kFacts, Module)

@@ -12,8 +12,11 @@ namespace {
 // v of one stored sample, in 16-bit units. The products are exact in double.
 constexpr double kInt32To16 = 32767.0 / 2147483648.0;
 
+// kInRange: every value, and every average of values, lies within the
+// 16-bit range, so that rounding needs no test for NaN or for the range.
 struct Pcm16 {
     static constexpr uint32_t kBytes = 2;
+    static constexpr bool kInRange = true;
     static constexpr uint32_t kBlock = 65536;
     static double Value(const uint8_t* p) {
         int16_t v;
@@ -23,15 +26,19 @@ struct Pcm16 {
 };
 struct Pcm24 {
     static constexpr uint32_t kBytes = 3;
+    static constexpr bool kInRange = true;
     static constexpr uint32_t kBlock = 65280;  // a multiple of 3, 6 and 96
+    // One 4-byte load (the byte after the sample is shifted out; the read
+    // buffer's padding keeps it inside the buffer at a block's end).
     static double Value(const uint8_t* p) {
-        const uint32_t bits = static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
-                              static_cast<uint32_t>(p[2]) << 24;
-        return static_cast<int32_t>(bits) * kInt32To16;
+        uint32_t word;
+        std::memcpy(&word, p, sizeof word);
+        return static_cast<int32_t>(word << 8) * kInt32To16;
     }
 };
 struct Pcm32 {
     static constexpr uint32_t kBytes = 4;
+    static constexpr bool kInRange = true;
     static constexpr uint32_t kBlock = 65536;
     static double Value(const uint8_t* p) {
         int32_t v;
@@ -41,6 +48,7 @@ struct Pcm32 {
 };
 struct Float32 {
     static constexpr uint32_t kBytes = 4;
+    static constexpr bool kInRange = false;  // any float, NaN included
     static constexpr uint32_t kBlock = 65536;
     static double Value(const uint8_t* p) {
         float v;
@@ -50,7 +58,41 @@ struct Float32 {
 };
 
 // Nearest, ties to even, held in the 16-bit range.
-inline int16_t ToSample(double value) { return SaturatingRoundInt16(value); }
+template <class Format>
+inline int16_t ToSample(double value) {
+    if constexpr (Format::kInRange) return static_cast<int16_t>(std::lrint(value));
+    else return SaturatingRoundInt16(value);
+}
+
+// 16-bit samples copied unchanged, one channel or the two of a planar
+// stereo file, with the peak of their magnitudes kept in integers.
+template <ChannelLayout Layout, bool TrackPeak>
+void CopyRuns16(const uint8_t* block, uint32_t runs, int16_t* out, int16_t* outRight, double& peak) {
+    int32_t high = 0;
+    int32_t low = 0;
+    for (uint32_t r = 0; r < runs; ++r) {
+        int16_t left;
+        std::memcpy(&left, block + r * (Layout == ChannelLayout::Planar ? 4 : 2), sizeof left);
+        out[r] = left;
+        if (TrackPeak) {
+            high = left > high ? left : high;
+            low = left < low ? left : low;
+        }
+        if (Layout == ChannelLayout::Planar) {
+            int16_t right;
+            std::memcpy(&right, block + r * 4 + 2, sizeof right);
+            outRight[r] = right;
+            if (TrackPeak) {
+                high = right > high ? right : high;
+                low = right < low ? right : low;
+            }
+        }
+    }
+    if (TrackPeak) {
+        const double magnitude = high > -low ? high : -low;
+        if (magnitude > peak) peak = magnitude;
+    }
+}
 
 template <bool TrackPeak>
 inline void Track(double& peak, double value) {
@@ -58,6 +100,102 @@ inline void Track(double& peak, double value) {
         const double magnitude = std::fabs(value);
         if (magnitude > peak) peak = magnitude;
     }
+}
+
+// A stereo 16-bit file mixed to mono without averaging over frames: the
+// value is (left + right) x 0.5, exactly, so that its peak is kept as the
+// largest magnitude of the integer sums.
+template <bool TrackPeak>
+void MixRuns16(const uint8_t* block, uint32_t runs, int16_t* out, double& peak) {
+    int32_t high = 0;
+    int32_t low = 0;
+    for (uint32_t r = 0; r < runs; ++r) {
+        int16_t left, right;  // two loads of 2 bytes: one of 4 would not vectorise
+        std::memcpy(&left, block + r * 4, sizeof left);
+        std::memcpy(&right, block + r * 4 + 2, sizeof right);
+        const int32_t sum = left + right;
+        out[r] = static_cast<int16_t>(std::lrint(sum * 0.5));
+        if (TrackPeak) {
+            high = sum > high ? sum : high;
+            low = sum < low ? sum : low;
+        }
+    }
+    if (TrackPeak) {
+        const double magnitude = (high > -low ? high : -low) * 0.5;
+        if (magnitude > peak) peak = magnitude;
+    }
+}
+
+// Float samples without averaging over frames, for blocks within full scale
+// (no sample beyond +-1.0, no NaN): the values then need no test before their
+// rounding. Each loop converts the block as if it were such a block while it
+// keeps the largest magnitude bits of its samples (they order as the
+// magnitudes, NaN above every other, and stay below 2^31); a block that
+// proves not to be returns false, and the caller converts it again with
+// every test, over what was written.
+constexpr int32_t kFullScaleBits = 0x3F800000;  // 1.0f
+
+inline float FloatAt(const uint8_t* p, int32_t& largestBits) {
+    float sample;
+    std::memcpy(&sample, p, sizeof sample);
+    int32_t bits;
+    std::memcpy(&bits, p, sizeof bits);
+    bits &= 0x7FFFFFFF;
+    largestBits = bits > largestBits ? bits : largestBits;
+    return sample;
+}
+
+// One channel, or the two of a planar stereo file. The peak of v = sample x
+// 32767 is 32767 times the largest sample magnitude, each product being exact.
+template <ChannelLayout Layout, bool TrackPeak>
+bool FullScaleFloatRuns(const uint8_t* block, uint32_t runs, int16_t* out, int16_t* outRight, double& peak) {
+    const auto round = [](float sample) { return static_cast<int16_t>(std::lrint(static_cast<double>(sample) * 32767.0)); };
+    int32_t largest = 0;
+    if (Layout == ChannelLayout::Planar) {
+        for (uint32_t r = 0; r < runs; ++r) {
+            out[r] = round(FloatAt(block + 8 * r, largest));
+            outRight[r] = round(FloatAt(block + 8 * r + 4, largest));
+        }
+    } else {
+        for (uint32_t r = 0; r < runs; ++r) out[r] = round(FloatAt(block + 4 * r, largest));
+    }
+    if (largest > kFullScaleBits) return false;
+    if (TrackPeak) {
+        float magnitude;
+        std::memcpy(&magnitude, &largest, sizeof magnitude);
+        const double v = static_cast<double>(magnitude) * 32767.0;
+        if (v > peak) peak = v;
+    }
+    return true;
+}
+
+// A stereo file mixed to mono. The peak leaves a block in single precision,
+// and rounding to float keeps the order of magnitudes, so the largest mixed
+// magnitude rounded to float is the block's peak rounded to float; its bits
+// are kept as an integer too.
+template <bool TrackPeak>
+bool FullScaleFloatMix(const uint8_t* block, uint32_t runs, int16_t* out, double& peak) {
+    int32_t largest = 0;
+    int32_t largestMixed = 0;
+    for (uint32_t r = 0; r < runs; ++r) {
+        const float left = FloatAt(block + 8 * r, largest);
+        const float right = FloatAt(block + 8 * r + 4, largest);
+        const double mixed = (static_cast<double>(left) * 32767.0 + static_cast<double>(right) * 32767.0) * 0.5;
+        out[r] = static_cast<int16_t>(std::lrint(mixed));
+        if (TrackPeak) {
+            const float magnitude = static_cast<float>(std::fabs(mixed));
+            int32_t bits;
+            std::memcpy(&bits, &magnitude, sizeof bits);
+            largestMixed = bits > largestMixed ? bits : largestMixed;
+        }
+    }
+    if (largest > kFullScaleBits) return false;
+    if (TrackPeak) {
+        float magnitude;
+        std::memcpy(&magnitude, &largestMixed, sizeof magnitude);
+        if (magnitude > peak) peak = magnitude;
+    }
+    return true;
 }
 
 template <class Format, int L, ChannelLayout Layout, bool TrackPeak>
@@ -88,19 +226,27 @@ void ConvertBlocks(Conversion& job) {
         uint32_t runs = (got + runBytes - 1) / runBytes;
         if (runs > room - k) runs = room - k;
         double blockPeak = peak;
+        if constexpr (copies) {
+            CopyRuns16<Layout, TrackPeak>(buffer, runs, out + k, out + job.planarOffset + k, blockPeak);
+            k += runs;
+            runs = 0;
+        } else if constexpr (L == 1 && Format::kBytes == 2) {
+            MixRuns16<TrackPeak>(buffer, runs, out + k, blockPeak);
+            k += runs;
+            runs = 0;
+        } else if constexpr (L == 1 && !Format::kInRange && Layout != ChannelLayout::MonoMix) {
+            if (FullScaleFloatRuns<Layout, TrackPeak>(buffer, runs, out + k, out + job.planarOffset + k, blockPeak)) {
+                k += runs;
+                runs = 0;
+            }
+        } else if constexpr (L == 1 && !Format::kInRange) {
+            if (FullScaleFloatMix<TrackPeak>(buffer, runs, out + k, blockPeak)) {
+                k += runs;
+                runs = 0;
+            }
+        }
         for (uint32_t r = 0; r < runs; ++r, ++k) {
             const uint8_t* run = buffer + r * runBytes;
-            if (copies) {
-                const double left = Format::Value(run);
-                Track<TrackPeak>(blockPeak, left);
-                out[k] = static_cast<int16_t>(left);
-                if (Layout == ChannelLayout::Planar) {
-                    const double right = Format::Value(run + Format::kBytes);
-                    Track<TrackPeak>(blockPeak, right);
-                    out[job.planarOffset + k] = static_cast<int16_t>(right);
-                }
-                continue;
-            }
             double left = 0.0, right = 0.0;
             for (int f = 0; f < L; ++f) {
                 left += Format::Value(run + f * frameBytes);
@@ -109,15 +255,15 @@ void ConvertBlocks(Conversion& job) {
             if (Layout == ChannelLayout::MonoMix) {
                 const double mixed = (left + right) * factor;
                 Track<TrackPeak>(blockPeak, mixed);
-                out[k] = ToSample(mixed);
+                out[k] = ToSample<Format>(mixed);
             } else {
                 left *= factor;
                 Track<TrackPeak>(blockPeak, left);
-                out[k] = ToSample(left);
+                out[k] = ToSample<Format>(left);
                 if (Layout == ChannelLayout::Planar) {
                     right *= factor;
                     Track<TrackPeak>(blockPeak, right);
-                    out[job.planarOffset + k] = ToSample(right);
+                    out[job.planarOffset + k] = ToSample<Format>(right);
                 }
             }
         }

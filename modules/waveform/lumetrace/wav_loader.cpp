@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "float_to_int.h"
 #include "platform/kernel/input_file.h"
 #include "platform/kernel/shared_heap.h"
 #include "sample_converters.h"
+#include "sample_normalise.h"
 
 namespace lumetrace {
 namespace {
@@ -204,11 +204,7 @@ int32_t LoadWaveFile(const WaveLoadRequest& request) {
         out[planarOffset - 1] = 0;
         ++n;
     }
-    if (gain != 0.0f && job.peak != 0.0) {
-        const double factor = 32766.0 / job.peak * gain;
-        for (uint32_t i = 0; i < n; ++i)
-            out[i] = SaturatingRoundInt16(out[i] * factor);
-    }
+    if (gain != 0.0f && job.peak != 0.0) NormaliseSamples(out, n, 32766.0 / job.peak * gain);
 
     loader.file.Close();
     platform::SharedHeapFree(loader.readBuffer);

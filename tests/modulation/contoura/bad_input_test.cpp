@@ -13,13 +13,13 @@ TEST(EnvelopeBadInput, RootShapesStayFiniteWhenThePhaseOvershootsOne) {
     // Over 8283 samples the summed increments pass 1 before the last sample.
     for (const int32_t shape : {kRoot, kExpRoot}) {
         Envelope e(kBuilds[0], 1000.0f, 256);
-        e.Set(e.pins.level(1), 1.0);
+        e.Set(e.pins.Level(1), 1.0);
         e.Samples(1, 8283);
-        e.Set(e.pins.level(2), 0.5);
+        e.Set(e.pins.Level(2), 0.5);
         e.Samples(2, 100);
-        e.Choice(e.pins.shape(1), shape);
-        e.Choice(Pins::sustain, -1);
-        e.Choice(e.pins.retriggerMode(), 1);  // PickUp: a later start takes the output
+        e.Choice(e.pins.Shape(1), shape);
+        e.Choice(contoura::kPinSustain, -1);
+        e.Choice(e.pins.RetriggerMode(), 1);  // PickUp: a later start takes the output
         e.GateAt(10, 1.0);
         e.GateAt(20, 0.0);
         e.GateAt(8293, 1.0);  // retrigger right after the stage's last sample, 8292
@@ -46,25 +46,25 @@ TEST(EnvelopeBadInput, NegativeOrNaNTimesNeverHangARepeatingEnvelope) {
     };
     for (const Case& c : cases) {
         Envelope e(kBuilds[0]);
-        e.Set(Pins::timeScaler, c.timeScaler);
-        e.Set(e.pins.level(1), 1.0);
+        e.Set(contoura::kPinTimeScaler, c.timeScaler);
+        e.Set(e.pins.Level(1), 1.0);
         e.Samples(1, c.time1);
-        e.Set(e.pins.level(2), 0.5);
+        e.Set(e.pins.Level(2), 0.5);
         e.Samples(2, 10);
-        e.Choice(Pins::sustain, -1);
-        e.Choice(Pins::repeat, 0);
+        e.Choice(contoura::kPinSustain, -1);
+        e.Choice(contoura::kPinRepeat, 0);
         e.GateAt(10, 1.0);
         e.host.Run(500);  // returns: every repeat consumes samples
         EXPECT_TRUE(AllFinite(e.Out())) << c.name;
     }
     // A first stage of no length still lasts one sample as the repeat target.
     Envelope e(kBuilds[0]);
-    e.Set(e.pins.level(1), 1.0);
+    e.Set(e.pins.Level(1), 1.0);
     e.Samples(1, -10);
-    e.Set(e.pins.level(2), 0.5);
+    e.Set(e.pins.Level(2), 0.5);
     e.Samples(2, 10);
-    e.Choice(Pins::sustain, -1);
-    e.Choice(Pins::repeat, 0);
+    e.Choice(contoura::kPinSustain, -1);
+    e.Choice(contoura::kPinRepeat, 0);
     e.GateAt(10, 1.0);
     e.host.Run(100);
     const std::vector<float>& out = e.Out();
@@ -88,18 +88,18 @@ TEST(EnvelopeBadInput, ChoicesOutsideTheirListsAreLimitedToThem) {
     for (const Case& c : cases) {
         Envelope e(kBuilds[0]);
         e.m.StartGui();
-        for (int32_t k = 1; k <= e.pins.n; ++k) {
-            e.Set(e.pins.level(k), k % 2 ? 1.0 : 0.2);
+        for (int32_t k = 1; k <= e.pins.stages; ++k) {
+            e.Set(e.pins.Level(k), k % 2 ? 1.0 : 0.2);
             e.Samples(k, k % 3 ? 0 : 5);  // many stages of no length
         }
-        e.Choice(Pins::sustain, c.sustain);
-        e.Choice(Pins::repeat, c.repeat);
+        e.Choice(contoura::kPinSustain, c.sustain);
+        e.Choice(contoura::kPinRepeat, c.repeat);
         e.GateAt(10, 1.0);
         e.GateAt(300, 0.0);
         e.GateAt(310, 1.0);
         e.host.Run(600);
         EXPECT_TRUE(AllFinite(e.Out())) << c.sustain << "/" << c.repeat;
-        const uint32_t value = static_cast<uint32_t>(e.m.GuiInt(e.pins.info()));
+        const uint32_t value = static_cast<uint32_t>(e.m.GuiInt(e.pins.Info()));
         const EnvelopeInfo* info = reinterpret_cast<const EnvelopeInfo*>(static_cast<uintptr_t>(value & ~3u));
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->sustain_stage, c.publishedSustain) << c.sustain << "/" << c.repeat;
@@ -109,13 +109,13 @@ TEST(EnvelopeBadInput, ChoicesOutsideTheirListsAreLimitedToThem) {
 
 TEST(EnvelopeBadInput, PickUpAfterTheHostShrinksItsBlocksStartsFromTheLastOutput) {
     Envelope e(kBuilds[0], 1000.0f, 64);
-    e.Set(e.pins.level(1), 1.0);
+    e.Set(e.pins.Level(1), 1.0);
     e.Samples(1, 100);
-    e.Set(e.pins.level(2), 0.5);
+    e.Set(e.pins.Level(2), 0.5);
     e.Samples(2, 100);
     e.Samples(3, 100);
-    e.Choice(Pins::sustain, 2);
-    e.Choice(e.pins.retriggerMode(), 1);
+    e.Choice(contoura::kPinSustain, 2);
+    e.Choice(e.pins.RetriggerMode(), 1);
     e.GateAt(0, 1.0);
     e.host.Run(64);
     e.host.SetBlockSize(16);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host.h"
+#include "modules/modulation/contoura/envelope_pins.h"
 
 namespace contoura_test {
 
@@ -25,22 +26,7 @@ inline std::string BuildName(const testing::TestParamInfo<Build>& info) {
 const Build kBuilds[] = {{"QV_Contoura_16", 16}, {"QV_Contoura_8", 8}};
 
 // Pin indices by stage count; every pin but the last has a slot of the same number.
-struct Pins {
-    int32_t n;
-    static constexpr int32_t gate = 0, timeScaler = 1, levelScaler = 2, out = 3, sustain = 4, repeat = 5,
-                             startLevel = 6;
-    int32_t level(int32_t k) const { return 6 + k; }
-    int32_t time(int32_t k) const { return 6 + n + k; }
-    int32_t shape(int32_t k) const { return 6 + 2 * n + k; }
-    int32_t timeMode() const { return 7 + 3 * n; }
-    int32_t retriggerMode() const { return 8 + 3 * n; }
-    int32_t repeatMode() const { return 9 + 3 * n; }
-    int32_t gateMode() const { return 10 + 3 * n; }
-    int32_t fastMode() const { return 11 + 3 * n; }
-    int32_t active() const { return 12 + 3 * n; }
-    int32_t displayRate() const { return 13 + 3 * n; }
-    int32_t info() const { return 14 + 3 * n; }
-};
+using Pins = contoura::EnvelopePins;
 
 enum Shape { kLinear = 0, kExp, kInvExp, kExp2, kInvExp2, kRoot, kInvRoot, kExpRoot, kInvExpRoot,
              kSCurve, kInvSCurve, kSCurve2, kInvSCurve2, kStep };
@@ -50,7 +36,7 @@ public:
     explicit Envelope(const Build& build, float sampleRate = 1000.0f, int32_t blockSize = 64)
         : host(sampleRate, blockSize), m(host.Add(build.plugin)), pins{build.stages} {
         m.StartDsp();
-        m.SetInput(pins.active(), 1);
+        m.SetInput(pins.Active(), 1);
         UseMilliseconds();
     }
 
@@ -60,22 +46,22 @@ public:
     void Volts(int32_t slot, double volts) { m.SetInput(slot, volts / 10.0); }
     void Choice(int32_t slot, int32_t value) { m.SetInput(slot, value); }
     // Time k lasting this many samples in the mode chosen (Time(ms) by default).
-    void Samples(int32_t k, double samples) { m.SetInput(pins.time(k), samples / timeUnitSamplesPerVolt / 10.0); }
+    void Samples(int32_t k, double samples) { m.SetInput(pins.Time(k), samples / timeUnitSamplesPerVolt / 10.0); }
     void UseSeconds() {
-        Choice(pins.timeMode(), 0);
+        Choice(pins.TimeMode(), 0);
         timeUnitSamplesPerVolt = host.SampleRate();
     }
     void UseMilliseconds() {
-        Choice(pins.timeMode(), 1);
+        Choice(pins.TimeMode(), 1);
         timeUnitSamplesPerVolt = host.SampleRate() / 1000.0;
     }
-    void GateAt(uint32_t clock, double value) { m.SetInputAt(clock, Pins::gate, value); }
+    void GateAt(uint32_t clock, double value) { m.SetInputAt(clock, contoura::kPinGate, value); }
 
     // Out()[i] is the output at clock i (the clock is 0 at start).
-    const std::vector<float>& Out() { return m.Output(Pins::out); }
+    const std::vector<float>& Out() { return m.Output(contoura::kPinOut); }
     std::vector<host::StatusReport> StatusesFrom(uint32_t clock) const {
         std::vector<host::StatusReport> result;
-        for (const host::StatusReport& r : m.StatusesOf(Pins::out))
+        for (const host::StatusReport& r : m.StatusesOf(contoura::kPinOut))
             if (r.clock >= clock) result.push_back(r);
         return result;
     }

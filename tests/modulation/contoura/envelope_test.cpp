@@ -10,14 +10,14 @@ class EnvelopeStages : public testing::TestWithParam<Build> {};
 // Attack to 1.0 in 100 samples, decay to 0.5 in 50, sustain at point 2,
 // release to 0 in 80; all further stages last 0 samples.
 void AdsrPatch(Envelope& e) {
-    e.Set(Pins::startLevel, 0.0);
-    e.Set(e.pins.level(1), 1.0);
+    e.Set(contoura::kPinStartLevel, 0.0);
+    e.Set(e.pins.Level(1), 1.0);
     e.Samples(1, 100);
-    e.Set(e.pins.level(2), 0.5);
+    e.Set(e.pins.Level(2), 0.5);
     e.Samples(2, 50);
-    e.Set(e.pins.level(3), 0.0);
+    e.Set(e.pins.Level(3), 0.0);
     e.Samples(3, 80);
-    e.Choice(Pins::sustain, 2);
+    e.Choice(contoura::kPinSustain, 2);
 }
 
 struct Expected {
@@ -64,7 +64,7 @@ TEST_P(EnvelopeStages, GateFallingBeforeSustainReleasesFromCurrentOutput) {
 
 TEST_P(EnvelopeStages, AllTimesZeroNeverStarts) {
     Envelope e(GetParam());
-    e.Set(e.pins.level(1), 1.0);
+    e.Set(e.pins.Level(1), 1.0);
     e.GateAt(10, 1.0);
     e.host.Run(200);
     for (float s : e.Out()) EXPECT_EQ(s, 0.0f);
@@ -73,7 +73,7 @@ TEST_P(EnvelopeStages, AllTimesZeroNeverStarts) {
 TEST_P(EnvelopeStages, OneShotRunsToTheEndAndRestartsOnANewEdge) {
     Envelope e(GetParam());
     AdsrPatch(e);
-    e.Choice(Pins::sustain, -1);
+    e.Choice(contoura::kPinSustain, -1);
     e.GateAt(10, 1.0);
     e.GateAt(11, 0.0);
     e.GateAt(200, 1.0);  // during the release stage
@@ -105,10 +105,10 @@ TEST(EnvelopeShapes, EachCurveAtQuarterPhases) {
     };
     for (const Row& row : rows) {
         Envelope e(kBuilds[0]);
-        e.Set(e.pins.level(1), 1.0);
+        e.Set(e.pins.Level(1), 1.0);
         e.Samples(1, 8);
-        e.Choice(Pins::sustain, -1);
-        e.Choice(e.pins.shape(1), row.shape);
+        e.Choice(contoura::kPinSustain, -1);
+        e.Choice(e.pins.Shape(1), row.shape);
         e.GateAt(10, 1.0);
         e.host.Run(64);
         const std::vector<float>& out = e.Out();
@@ -122,12 +122,12 @@ TEST(EnvelopeShapes, EachCurveAtQuarterPhases) {
 
 TEST(EnvelopeShapes, StepHoldsItsLevelForItsLengthAndReportsStatic) {
     Envelope e(kBuilds[0]);
-    e.Set(e.pins.level(1), 0.8);
+    e.Set(e.pins.Level(1), 0.8);
     e.Samples(1, 8);
-    e.Set(e.pins.level(2), 0.3);
+    e.Set(e.pins.Level(2), 0.3);
     e.Samples(2, 4);
-    e.Choice(Pins::sustain, -1);
-    e.Choice(e.pins.shape(1), kStep);
+    e.Choice(contoura::kPinSustain, -1);
+    e.Choice(e.pins.Shape(1), kStep);
     e.GateAt(10, 1.0);
     e.host.Run(64);
     const std::vector<float>& out = e.Out();
@@ -145,8 +145,8 @@ TEST(EnvelopeRetrigger, RestartFromStartLevelOrPickUpFromOutput) {
     for (const Case c : {Case{0, false}, Case{1, true}}) {
         Envelope e(kBuilds[0]);
         AdsrPatch(e);
-        e.Set(Pins::startLevel, 0.2);
-        e.Choice(e.pins.retriggerMode(), c.mode);
+        e.Set(contoura::kPinStartLevel, 0.2);
+        e.Choice(e.pins.RetriggerMode(), c.mode);
         e.GateAt(10, 1.0);
         e.GateAt(60, 0.0);  // release from 0.592
         e.GateAt(70, 1.0);  // retrigger during the release stage
@@ -171,7 +171,7 @@ TEST(EnvelopeRetrigger, RestartFromStartLevelOrPickUpFromOutput) {
 TEST(EnvelopeRetrigger, PickUpAtABlockStartUsesTheLastSampleOfThePreviousBlock) {
     Envelope e(kBuilds[0]);
     AdsrPatch(e);
-    e.Choice(e.pins.retriggerMode(), 1);
+    e.Choice(e.pins.RetriggerMode(), 1);
     e.GateAt(10, 1.0);
     e.GateAt(100, 0.0);
     e.GateAt(128, 1.0);  // a block start
@@ -185,14 +185,14 @@ TEST(EnvelopeRepeat, WithoutSustainLoopsFromStartWhileTheGateIsHigh) {
     // 0.2 -> 1.0 in 10, -> 0.4 in 10, then every further level 0.4: a 20-sample cycle.
     for (const int32_t mode : {0, 1}) {
         Envelope e(kBuilds[0]);
-        e.Set(Pins::startLevel, 0.2);
-        e.Set(e.pins.level(1), 1.0);
+        e.Set(contoura::kPinStartLevel, 0.2);
+        e.Set(e.pins.Level(1), 1.0);
         e.Samples(1, 10);
-        for (int32_t k = 2; k <= e.pins.n; ++k) e.Set(e.pins.level(k), 0.4);
+        for (int32_t k = 2; k <= e.pins.stages; ++k) e.Set(e.pins.Level(k), 0.4);
         e.Samples(2, 10);
-        e.Choice(Pins::sustain, -1);
-        e.Choice(Pins::repeat, 0);
-        e.Choice(e.pins.repeatMode(), mode);
+        e.Choice(contoura::kPinSustain, -1);
+        e.Choice(contoura::kPinRepeat, 0);
+        e.Choice(e.pins.RepeatMode(), mode);
         e.GateAt(10, 1.0);
         e.GateAt(75, 0.0);
         e.host.Run(200);
@@ -212,15 +212,15 @@ TEST(EnvelopeRepeat, WithoutSustainLoopsFromStartWhileTheGateIsHigh) {
 
 TEST(EnvelopeRepeat, AtTheSustainPointLoopsBackToTheRepeatStage) {
     Envelope e(kBuilds[0]);
-    e.Set(Pins::startLevel, 0.2);
-    e.Set(e.pins.level(1), 1.0);
+    e.Set(contoura::kPinStartLevel, 0.2);
+    e.Set(e.pins.Level(1), 1.0);
     e.Samples(1, 10);
-    e.Set(e.pins.level(2), 0.4);
+    e.Set(e.pins.Level(2), 0.4);
     e.Samples(2, 10);
-    e.Set(e.pins.level(3), 0.0);
+    e.Set(e.pins.Level(3), 0.0);
     e.Samples(3, 10);
-    e.Choice(Pins::sustain, 2);
-    e.Choice(Pins::repeat, 1);
+    e.Choice(contoura::kPinSustain, 2);
+    e.Choice(contoura::kPinRepeat, 1);
     e.GateAt(10, 1.0);
     e.GateAt(55, 0.0);
     e.host.Run(120);
@@ -235,13 +235,13 @@ TEST(EnvelopeRepeat, AtTheSustainPointLoopsBackToTheRepeatStage) {
 
 TEST(EnvelopeRepeat, PickUpRepeatAtTheSustainPointStartsFromItsLevel) {
     Envelope e(kBuilds[0]);
-    e.Set(e.pins.level(1), 1.0);
+    e.Set(e.pins.Level(1), 1.0);
     e.Samples(1, 10);
-    e.Set(e.pins.level(2), 0.4);
+    e.Set(e.pins.Level(2), 0.4);
     e.Samples(2, 10);
-    e.Choice(Pins::sustain, 2);
-    e.Choice(Pins::repeat, 0);
-    e.Choice(e.pins.repeatMode(), 1);
+    e.Choice(contoura::kPinSustain, 2);
+    e.Choice(contoura::kPinRepeat, 0);
+    e.Choice(e.pins.RepeatMode(), 1);
     e.GateAt(10, 1.0);
     e.host.Run(80);
     // From Level 2 (0.4) back up to Level 1 and down again, every 20 samples.
@@ -251,7 +251,7 @@ TEST(EnvelopeRepeat, PickUpRepeatAtTheSustainPointStartsFromItsLevel) {
 TEST(EnvelopeGateMode, HoldIgnoresTheFallingGateAndRestartsOnTheNextEdge) {
     Envelope e(kBuilds[1]);
     AdsrPatch(e);
-    e.Choice(e.pins.gateMode(), 1);
+    e.Choice(e.pins.GateMode(), 1);
     e.GateAt(10, 1.0);
     e.GateAt(60, 0.0);
     e.GateAt(300, 1.0);
@@ -262,16 +262,16 @@ TEST(EnvelopeGateMode, HoldIgnoresTheFallingGateAndRestartsOnTheNextEdge) {
 
 TEST(EnvelopeGateMode, StreamingSquareGateRestartsAndReleasesAtItsEdges) {
     Envelope e(kBuilds[0]);
-    e.Set(Pins::startLevel, 0.2);
-    e.Set(e.pins.level(1), 1.0);
+    e.Set(contoura::kPinStartLevel, 0.2);
+    e.Set(e.pins.Level(1), 1.0);
     e.Samples(1, 10);
-    e.Set(e.pins.level(2), 0.5);
+    e.Set(e.pins.Level(2), 0.5);
     e.Samples(2, 5);
-    e.Set(e.pins.level(3), 0.0);
+    e.Set(e.pins.Level(3), 0.0);
     e.Samples(3, 10);
-    e.Choice(Pins::sustain, 2);
+    e.Choice(contoura::kPinSustain, 2);
     // High for 20 samples, low for 20, from clock 10.
-    e.m.SetStreamAt(10, Pins::gate, [](uint32_t clock) { return ((clock - 10) / 20) % 2 == 0 ? 1.0f : 0.0f; });
+    e.m.SetStreamAt(10, contoura::kPinGate, [](uint32_t clock) { return ((clock - 10) / 20) % 2 == 0 ? 1.0f : 0.0f; });
     e.host.Run(400);
     const std::vector<float>& out = e.Out();
     for (uint32_t edge = 10; edge < 360; edge += 40) {
@@ -287,9 +287,9 @@ TEST(EnvelopeGateMode, StreamingSquareGateRestartsAndReleasesAtItsEdges) {
 
 TEST(EnvelopeTimes, ChangingTheRunningStageTimeKeepsItsPhase) {
     Envelope e(kBuilds[0]);
-    e.Set(e.pins.level(1), 1.0);
+    e.Set(e.pins.Level(1), 1.0);
     e.Samples(1, 100);
-    e.Choice(Pins::sustain, 1);
+    e.Choice(contoura::kPinSustain, 1);
     e.GateAt(10, 1.0);
     e.host.Run(60);
     e.Samples(1, 200);  // at clock 60, phase 0.5: the other half takes 100 samples
@@ -301,8 +301,8 @@ TEST(EnvelopeActive, OffOutputsZeroAndOnResumesWhereItStood) {
     Envelope e(kBuilds[0]);
     AdsrPatch(e);
     e.GateAt(10, 1.0);
-    e.SetAt(40, e.pins.active(), 0);
-    e.SetAt(70, e.pins.active(), 1);
+    e.SetAt(40, e.pins.Active(), 0);
+    e.SetAt(70, e.pins.Active(), 1);
     e.host.Run(200);
     ExpectSamples(e.Out(), {{39, 0.29f}, {40, 0.0f}, {69, 0.0f}, {70, 0.3f}, {100, 0.6f}});
     EXPECT_EQ(Simplify(e.StatusesFrom(10)), (std::vector<StatusAt>{{10, 2}, {40, 1}, {70, 2}, {190, 1}}));
@@ -311,7 +311,7 @@ TEST(EnvelopeActive, OffOutputsZeroAndOnResumesWhereItStood) {
 TEST(EnvelopeActive, FastGateModeReportsStreamingOnlyAtEvents) {
     Envelope e(kBuilds[0]);
     AdsrPatch(e);
-    e.Choice(e.pins.fastMode(), 1);
+    e.Choice(e.pins.FastMode(), 1);
     e.GateAt(10, 1.0);
     e.GateAt(300, 0.0);
     e.host.Run(600);

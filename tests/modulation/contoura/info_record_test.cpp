@@ -10,7 +10,7 @@ class InfoRecord : public testing::TestWithParam<Build> {};
 
 // What a reader does: clear the two low bits of the pin value.
 const EnvelopeInfo* ReadRecord(const Envelope& e) {
-    const uint32_t value = static_cast<uint32_t>(e.m.GuiInt(e.pins.info()));
+    const uint32_t value = static_cast<uint32_t>(e.m.GuiInt(e.pins.Info()));
     return reinterpret_cast<const EnvelopeInfo*>(static_cast<uintptr_t>(value & ~3u));
 }
 
@@ -22,17 +22,17 @@ uint32_t Word(const EnvelopeInfo* record, int32_t word) {
 
 TEST_P(InfoRecord, PublishesTheLiveSettingsInItsEightWords) {
     Envelope e(GetParam());
-    const int32_t n = e.pins.n;
+    const int32_t n = e.pins.stages;
     e.m.StartGui();
-    EXPECT_EQ(e.m.GuiInt(e.pins.info()), 0);
-    e.Set(Pins::startLevel, 0.25);
+    EXPECT_EQ(e.m.GuiInt(e.pins.Info()), 0);
+    e.Set(contoura::kPinStartLevel, 0.25);
     for (int32_t k = 1; k <= n; ++k) {
-        e.Set(e.pins.level(k), k / 100.0);
-        e.Set(e.pins.time(k), k / 1000.0);
-        e.Choice(e.pins.shape(k), k % 14);
+        e.Set(e.pins.Level(k), k / 100.0);
+        e.Set(e.pins.Time(k), k / 1000.0);
+        e.Choice(e.pins.Shape(k), k % 14);
     }
-    e.Choice(Pins::sustain, 3);
-    e.Choice(Pins::repeat, 1);
+    e.Choice(contoura::kPinSustain, 3);
+    e.Choice(contoura::kPinRepeat, 1);
     e.host.Run(64);
 
     const EnvelopeInfo* record = ReadRecord(e);
@@ -58,11 +58,11 @@ TEST_P(InfoRecord, PublishesTheLiveSettingsInItsEightWords) {
 TEST_P(InfoRecord, RepeatAtOrAboveTheSustainPointIsPublishedAsOff) {
     Envelope e(GetParam());
     e.m.StartGui();
-    e.Choice(Pins::sustain, 3);
-    e.Choice(Pins::repeat, 5);
+    e.Choice(contoura::kPinSustain, 3);
+    e.Choice(contoura::kPinRepeat, 5);
     e.host.Run(64);
     EXPECT_EQ(ReadRecord(e)->repeat_from_stage, -1);
-    e.Choice(Pins::sustain, -1);
+    e.Choice(contoura::kPinSustain, -1);
     e.host.Run(64);
     EXPECT_EQ(ReadRecord(e)->sustain_stage, -1);
     EXPECT_EQ(ReadRecord(e)->repeat_from_stage, 5);
@@ -73,29 +73,29 @@ TEST(InfoRecordSends, CounterInTheLowBitsAndOneSendPerClock) {
     e.m.StartGui();
     e.host.Run(64);  // the start-up events: one send for all of them
     EXPECT_EQ(e.m.CountDsp(DSPREQ_SEND_TO_GUI), 1);
-    const uint32_t first = static_cast<uint32_t>(e.m.GuiInt(e.pins.info()));
+    const uint32_t first = static_cast<uint32_t>(e.m.GuiInt(e.pins.Info()));
     const uint32_t address = first & ~3u;
     ASSERT_NE(address, 0u);
     EXPECT_EQ(first - address, 1u);
 
     // Three changes at one clock are one send.
-    e.Set(e.pins.level(1), 0.5);
-    e.Set(e.pins.time(2), 0.5);
-    e.Choice(e.pins.shape(3), 2);
+    e.Set(e.pins.Level(1), 0.5);
+    e.Set(e.pins.Time(2), 0.5);
+    e.Choice(e.pins.Shape(3), 2);
     e.host.Run(64);
     EXPECT_EQ(e.m.CountDsp(DSPREQ_SEND_TO_GUI), 2);
 
-    EXPECT_EQ(static_cast<uint32_t>(e.m.GuiInt(e.pins.info())), address + 2);
+    EXPECT_EQ(static_cast<uint32_t>(e.m.GuiInt(e.pins.Info())), address + 2);
 
     // Every further send counts on: +3, +0, +1, +2.
     for (uint32_t lowBits : {3u, 0u, 1u, 2u}) {
-        e.Set(e.pins.level(2), lowBits / 10.0);
+        e.Set(e.pins.Level(2), lowBits / 10.0);
         e.host.Run(64);
-        EXPECT_EQ(static_cast<uint32_t>(e.m.GuiInt(e.pins.info())), address + lowBits);
+        EXPECT_EQ(static_cast<uint32_t>(e.m.GuiInt(e.pins.Info())), address + lowBits);
     }
     // A change of the update rate alone is no record change.
     const int32_t sends = e.m.CountDsp(DSPREQ_SEND_TO_GUI);
-    e.Choice(e.pins.displayRate(), 2);
+    e.Choice(e.pins.DisplayRate(), 2);
     e.host.Run(64);
     EXPECT_EQ(e.m.CountDsp(DSPREQ_SEND_TO_GUI), sends);
 }
@@ -116,10 +116,10 @@ TEST(InfoRecordSends, PeriodicRefreshFollowsAStreamingLevelAtTheChosenRate) {
     for (const Case c : {Case{0, 0}, Case{1, 4410}, Case{2, 1102}}) {
         Envelope e(kBuilds[0], 44100.0f, 64);
         e.m.StartGui();
-        e.Choice(e.pins.displayRate(), c.rate);
+        e.Choice(e.pins.DisplayRate(), c.rate);
         e.host.Run(100);
         const uint32_t changed = e.host.Clock();  // 100
-        e.m.SetStreamAt(changed, e.pins.level(4), [](uint32_t clock) { return static_cast<float>(clock) * 1e-5f; });
+        e.m.SetStreamAt(changed, e.pins.Level(4), [](uint32_t clock) { return static_cast<float>(clock) * 1e-5f; });
         e.host.Run(20000);
         const std::vector<uint32_t> refreshes = RefreshClocks(e, changed);
         if (c.interval == 0) {
@@ -144,9 +144,9 @@ TEST(InfoRecordSends, PeriodicRefreshFollowsAStreamingLevelAtTheChosenRate) {
 TEST(InfoRecordSends, StaticPinsStopTheRefreshAfterOneMore) {
     Envelope e(kBuilds[0], 44100.0f, 64);
     e.m.StartGui();
-    e.Choice(e.pins.displayRate(), 2);
+    e.Choice(e.pins.DisplayRate(), 2);
     e.host.Run(100);
-    e.Set(e.pins.level(1), 0.3);
+    e.Set(e.pins.Level(1), 0.3);
     e.host.Run(10000);
     // The change sends at 100; one refresh at the first block start from 1202
     // (blocks start at 100 + 64 j) finds nothing streaming.

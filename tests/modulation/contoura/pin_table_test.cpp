@@ -56,9 +56,10 @@ TEST_P(PinTable, EveryPinInOrder) {
     host::Host h;
     host::ModuleInstance& m = h.Add(GetParam().plugin);
     const Pins pins{GetParam().stages};
-    const int32_t n = pins.n;
+    const int32_t n = pins.stages;
     const std::vector<host::PinInfo>& table = m.Pins();
     ASSERT_EQ(table.size(), static_cast<size_t>(3 * n + 15));
+    ASSERT_EQ(table.size(), static_cast<size_t>(pins.Count()));  // the pins header agrees with the build
 
     const std::string sustainList = n == 16 ? "OFF=-1,1=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15" : "OFF=-1,1=1,2,3,4,5,6,7";
     const std::string repeatList =
@@ -73,31 +74,31 @@ TEST_P(PinTable, EveryPinInOrder) {
         {4, {"Sustain Stage", DR_INPUT, DT_CHOICE, "3", sustainList.c_str(), 0}},
         {5, {"Repeat From Stage", DR_INPUT, DT_CHOICE, "-1", repeatList.c_str(), 0}},
         {6, {"Start Level", DR_INPUT, DT_FSAMPLE, "0.0", "10,-10,10,-10", 0}},
-        {pins.timeMode(), {"Time Mode", DR_INPUT, DT_CHOICE, "0", "Time(s),Time(ms)", 0}},
-        {pins.retriggerMode(), {"ReTrigger Mode", DR_INPUT, DT_CHOICE, "0", "ReStart,PickUp", IO_HOST_FLAG_4000}},
-        {pins.repeatMode(), {"Repeat Mode", DR_INPUT, DT_CHOICE, "0", "ReStart,PickUp", 0}},
-        {pins.gateMode(), {"Gate Mode", DR_INPUT, DT_CHOICE, "0", "Release,Hold", 0}},
-        {pins.fastMode(), {"Fast Gate/Osc Mode", DR_INPUT, DT_CHOICE, "0", "OFF,ON", 0}},
-        {pins.active(), {"Active", DR_INPUT, DT_CHOICE, "0", "OFF,ON", 0}},
-        {pins.displayRate(), {"Display Update Rate", DR_INPUT, DT_CHOICE, "1", "Slow,Med,Fast", 0}},
-        {pins.info(), {"QV_Envelope Info>", DR_OUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION}},
+        {pins.TimeMode(), {"Time Mode", DR_INPUT, DT_CHOICE, "0", "Time(s),Time(ms)", 0}},
+        {pins.RetriggerMode(), {"ReTrigger Mode", DR_INPUT, DT_CHOICE, "0", "ReStart,PickUp", IO_HOST_FLAG_4000}},
+        {pins.RepeatMode(), {"Repeat Mode", DR_INPUT, DT_CHOICE, "0", "ReStart,PickUp", 0}},
+        {pins.GateMode(), {"Gate Mode", DR_INPUT, DT_CHOICE, "0", "Release,Hold", 0}},
+        {pins.FastMode(), {"Fast Gate/Osc Mode", DR_INPUT, DT_CHOICE, "0", "OFF,ON", 0}},
+        {pins.Active(), {"Active", DR_INPUT, DT_CHOICE, "0", "OFF,ON", 0}},
+        {pins.DisplayRate(), {"Display Update Rate", DR_INPUT, DT_CHOICE, "1", "Slow,Med,Fast", 0}},
+        {pins.Info(), {"QV_Envelope Info>", DR_OUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION}},
     };
     std::deque<std::string> labels;  // the stage pins' labels, kept while the rows point at them
     for (int32_t k = 1; k <= n; ++k) {
         const char* level = labels.emplace_back("Level " + std::to_string(k)).c_str();
         const char* time = labels.emplace_back("Time " + std::to_string(k)).c_str();
         const char* shape = labels.emplace_back("Shape " + std::to_string(k)).c_str();
-        rows.push_back({pins.level(k), {level, DR_INPUT, DT_FSAMPLE, "0.0", "10,-10,10,-10", 0}});
-        rows.push_back({pins.time(k), {time, DR_INPUT, DT_FSAMPLE, "0.0", nullptr, 0}});
-        rows.push_back({pins.shape(k), {shape, DR_INPUT, DT_CHOICE, "0", shapeList, 0}});
+        rows.push_back({pins.Level(k), {level, DR_INPUT, DT_FSAMPLE, "0.0", "10,-10,10,-10", 0}});
+        rows.push_back({pins.Time(k), {time, DR_INPUT, DT_FSAMPLE, "0.0", nullptr, 0}});
+        rows.push_back({pins.Shape(k), {shape, DR_INPUT, DT_CHOICE, "0", shapeList, 0}});
     }
     EXPECT_TRUE(test_support::PinsMatchAt(m, rows));
     for (const test_support::IndexedPinRow& row : rows)
-        EXPECT_EQ(table.at(static_cast<size_t>(row.index)).variable == nullptr, row.index == pins.info()) << row.index;
+        EXPECT_EQ(table.at(static_cast<size_t>(row.index)).variable == nullptr, row.index == pins.Info()) << row.index;
     for (int32_t k = 1; k <= n; ++k) {
-        EXPECT_EQ(table[static_cast<size_t>(pins.level(k))].label, "Level " + std::to_string(k));
-        EXPECT_EQ(table[static_cast<size_t>(pins.time(k))].label, "Time " + std::to_string(k));
-        EXPECT_EQ(table[static_cast<size_t>(pins.shape(k))].label, "Shape " + std::to_string(k));
+        EXPECT_EQ(table[static_cast<size_t>(pins.Level(k))].label, "Level " + std::to_string(k));
+        EXPECT_EQ(table[static_cast<size_t>(pins.Time(k))].label, "Time " + std::to_string(k));
+        EXPECT_EQ(table[static_cast<size_t>(pins.Shape(k))].label, "Shape " + std::to_string(k));
     }
     EXPECT_EQ(m.SlotCount(), 3 * n + 14);  // the info pin is GUI-only
 }

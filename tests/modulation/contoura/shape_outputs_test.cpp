@@ -27,16 +27,16 @@ uint64_t Fnv1a(const std::vector<float>& samples) {
 uint64_t RenderShape(int32_t shape) {
     Envelope e(kBuilds[0]);
     const Pins& p = e.pins;
-    e.Volts(Pins::startLevel, 1.0);
+    e.Volts(contoura::kPinStartLevel, 1.0);
     const double levels[] = {9.0, -4.0, 7.0, 3.3};
     const double lengths[] = {97, 131, 53, 7};
     for (int32_t k = 1; k <= 4; ++k) {
-        e.Volts(p.level(k), levels[k - 1]);
+        e.Volts(p.Level(k), levels[k - 1]);
         e.Samples(k, lengths[k - 1]);
-        e.Choice(p.shape(k), k == 3 ? (shape + 5) % 14 : shape);
+        e.Choice(p.Shape(k), k == 3 ? (shape + 5) % 14 : shape);
     }
-    e.Choice(Pins::sustain, -1);
-    e.Choice(Pins::repeat, 0);  // repeat from Start while the gate is high
+    e.Choice(contoura::kPinSustain, -1);
+    e.Choice(contoura::kPinRepeat, 0);  // repeat from Start while the gate is high
     e.GateAt(0, 1.0);
     e.GateAt(700, 0.0);
     e.GateAt(750, 1.0);  // a retrigger in the middle of the run

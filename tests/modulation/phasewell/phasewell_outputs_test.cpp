@@ -10,22 +10,12 @@
 #include <vector>
 
 #include "host.h"
+#include "modules/modulation/phasewell/phasewell_pins.h"
 
 namespace {
 
-enum : int32_t {
-    kAudioIn = 0,
-    kDelayTime = 1,
-    kFeedback = 2,
-    kDamping = 3,
-    kOut = 4,
-    kMode = 5,
-    kTimeMode = 6,
-    kActive = 7,
-    kMaxDelay = 8,
-    kMonoMode = 9,
-    kGate = 10,
-};
+using namespace phasewell;  // pin indices, which are the slot numbers too
+
 constexpr int32_t kStaticTime = 0;
 constexpr int32_t kModulatedTime = 1;
 constexpr int32_t kSamples = 2;
@@ -108,7 +98,7 @@ std::vector<float> Render(const Case& c) {
         clock = wake;
     }
     h.Run(c.length - clock);
-    return m.Output(kOut);
+    return m.Output(kDelayOut);
 }
 
 // Gates at these clocks with these values (positive ones reset with Mono Mode Off).

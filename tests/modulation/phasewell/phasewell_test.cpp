@@ -8,23 +8,13 @@
 #include <vector>
 
 #include "host.h"
+#include "modules/modulation/phasewell/phasewell_pins.h"
 #include "support/pin_rows.h"
 
 namespace {
 
-enum : int32_t {
-    kAudioIn = 0,
-    kDelayTime = 1,
-    kFeedback = 2,
-    kDamping = 3,
-    kOut = 4,
-    kMode = 5,
-    kTimeMode = 6,
-    kActive = 7,
-    kMaxDelay = 8,
-    kMonoMode = 9,
-    kGate = 10,
-};
+using namespace phasewell;  // pin indices, which are the slot numbers too
+
 constexpr int32_t kStaticTime = 0;
 constexpr int32_t kModulatedTime = 1;
 constexpr int32_t kMilliseconds = 1;
@@ -46,7 +36,7 @@ struct Phasewell {
     }
     void DelaySamples(double samples) { m.SetInput(kDelayTime, samples / 10.0); }
     void Impulse(uint32_t clock = 0) { m.SetSamplesAt(clock, kAudioIn, {1.0f, 0.0f}); }
-    const std::vector<float>& Out() { return m.Output(kOut); }
+    const std::vector<float>& Out() { return m.Output(kDelayOut); }
 };
 
 // The all-pass recursion on signals, for a delay of at least one sample:
@@ -96,6 +86,7 @@ TEST(Phasewell, DescribesItselfAndItsPins) {
         {"Midi_to_CV:Gate(Poly Reset)", DR_INPUT, DT_FSAMPLE, "0", nullptr, 0},
     };
     ASSERT_EQ(m.Pins().size(), rows.size());
+    ASSERT_EQ(m.Pins().size(), static_cast<size_t>(kPinCount));  // the pins header agrees
     EXPECT_TRUE(test_support::PinsMatch(m, rows));
     for (const host::PinInfo& pin : m.Pins()) EXPECT_NE(pin.variable, nullptr) << pin.label;
 }
@@ -298,8 +289,8 @@ TEST(Phasewell, GateClearsTheLineInMonoModeOnlyOnceAfterAWake) {
 TEST(Phasewell, ActiveOffOutputsSilenceSleepsAndRestartsSilent) {
     Phasewell p(44100.0f, 64);
     p.h.Run(0);
-    ASSERT_FALSE(p.m.StatusesOf(kOut).empty());
-    EXPECT_EQ(p.m.StatusesOf(kOut).back().status, PS_STREAMING);
+    ASSERT_FALSE(p.m.StatusesOf(kDelayOut).empty());
+    EXPECT_EQ(p.m.StatusesOf(kDelayOut).back().status, PS_STREAMING);
     p.m.SetInput(kMode, kStaticTime);
     p.DelaySamples(100);
     p.m.SetInput(kFeedback, 0.5);
@@ -307,7 +298,7 @@ TEST(Phasewell, ActiveOffOutputsSilenceSleepsAndRestartsSilent) {
     p.m.SetInputAt(64, kActive, 0.0);
     p.h.Run(128 + 64);
     for (size_t n = 64; n < p.Out().size(); ++n) ASSERT_EQ(p.Out()[n], 0.0f) << n;
-    const std::vector<host::StatusReport> off = p.m.StatusesOf(kOut);
+    const std::vector<host::StatusReport> off = p.m.StatusesOf(kDelayOut);
     EXPECT_EQ(off.back().status, PS_ONE_CHANGE);
     EXPECT_EQ(off.back().clock, 64u);
     EXPECT_TRUE(p.m.Asleep());
@@ -318,7 +309,7 @@ TEST(Phasewell, ActiveOffOutputsSilenceSleepsAndRestartsSilent) {
     p.m.SetInput(kActive, 1.0);
     p.h.Run(256);
     EXPECT_FALSE(p.m.Asleep());
-    EXPECT_EQ(p.m.StatusesOf(kOut).back().status, PS_STREAMING);
+    EXPECT_EQ(p.m.StatusesOf(kDelayOut).back().status, PS_STREAMING);
     for (size_t n = 192; n < p.Out().size(); ++n) ASSERT_EQ(p.Out()[n], 0.0f) << n;
 }
 
@@ -349,7 +340,7 @@ TEST(Phasewell, EachStartSetsTheTimeFactorsOfAllInstances) {
     first.SetInput(kFeedback, 0.0);
     first.SetSamplesAt(0, kAudioIn, {1.0f, 0.0f});
     h.Run(128);
-    EXPECT_EQ(first.Output(kOut)[44], 1.0f);
+    EXPECT_EQ(first.Output(kDelayOut)[44], 1.0f);
 
     // Another instance starting at 88200 Hz changes the factor the first one
     // takes at its next "Time Mode" event.
@@ -359,7 +350,7 @@ TEST(Phasewell, EachStartSetsTheTimeFactorsOfAllInstances) {
     first.SetInput(kTimeMode, kMilliseconds);
     first.SetSamplesAt(128, kAudioIn, {1.0f, 0.0f});
     h.Run(128);
-    EXPECT_EQ(first.Output(kOut)[128 + 88], 1.0f);
+    EXPECT_EQ(first.Output(kDelayOut)[128 + 88], 1.0f);
 }
 
 // Below: inputs and orders of events the module must survive.

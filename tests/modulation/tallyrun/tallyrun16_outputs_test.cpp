@@ -10,23 +10,11 @@
 #include <vector>
 
 #include "host.h"
+#include "modules/modulation/tallyrun/tallyrun16_pins.h"
 
 namespace {
 
-enum Slot : int32_t {
-    kPulseIn = 0,
-    kStart = 1,
-    kEnd = 2,
-    kStep = 3,
-    kMode = 4,
-    kActive = 7,
-    kRandomSeed = 8,
-    kHumanise = 9,
-    kDelay = 10,
-    kGrooveMode = 11,
-    kGrooveWrap = 12,
-    kFirstShift = 15,
-};
+using namespace tallyrun;  // pin indices, which are the slot numbers too
 
 float FromBits(uint32_t bits) {
     float f;

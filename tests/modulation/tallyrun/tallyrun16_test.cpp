@@ -8,29 +8,12 @@
 #include <vector>
 
 #include "host.h"
+#include "modules/modulation/tallyrun/tallyrun16_pins.h"
 #include "support/pin_rows.h"
 
 namespace {
 
-enum Slot : int32_t {
-    kPulseIn = 0,
-    kStart = 1,
-    kEnd = 2,
-    kStep = 3,
-    kMode = 4,
-    kResetTo = 5,
-    kIndexOut = 6,
-    kActive = 7,
-    kRandomSeed = 8,
-    kHumanise = 9,
-    kDelay = 10,
-    kGrooveMode = 11,
-    kGrooveWrap = 12,
-    kGrooveDepth = 13,
-    kTempo = 14,
-    kFirstShift = 15,
-    kTransportReset = 31,
-};
+using namespace tallyrun;  // pin indices, which are the slot numbers too
 
 enum Mode { kForward, kBack, kFwdBack, kBackFwd, kRandom, kFwdBack2, kBackFwd2 };
 constexpr int kGrooveOff = -1, kGrooveSequence = 0, kGrooveClock = 1;
@@ -122,6 +105,7 @@ TEST(Tallyrun16, DescriptorAndPins) {
         {31, {"Play/Transport Reset", DR_INPUT, DT_FSAMPLE, nullptr, nullptr, 0}},
     };
     ASSERT_EQ(c.m.Pins().size(), 32u);
+    ASSERT_EQ(c.m.Pins().size(), static_cast<size_t>(kPinCount));  // the pins header agrees
     EXPECT_TRUE(test_support::PinsMatchAt(c.m, pins));
     for (const test_support::IndexedPinRow& e : pins) EXPECT_EQ(c.m.Pin(e.index).slot, e.index);
     for (int32_t n = 2; n <= 16; ++n) EXPECT_EQ(c.m.Pin(14 + n).label, std::to_string(n) + ": Groove Shift");
