@@ -163,14 +163,9 @@ private:
     std::string m_caption;
 };
 
+constexpr SEModuleFacts kFacts = {"Test Panel", "TestPanel_Test", "Test panel\ndrawn through the platform layer",
+                                  SDK_VERSION_2240, {}, GUI_FLAG_DRAWS | GUI_FLAG_100};
+
 }  // namespace
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
-    descriptor->moduleName = "Test Panel";
-    descriptor->uniqueId = "TestPanel_Test";
-    descriptor->aboutText = "Test panel\ndrawn through the platform layer";
-    descriptor->guiFlags = 0x180;
-    descriptor->sdkVersion = SDK_VERSION_2240;
-}
-
-SE_DECLARE_PLUGIN(Module, GuiModule)
+SE_DECLARE_PLUGIN(kFacts, Module, GuiModule)
