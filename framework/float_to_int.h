@@ -29,11 +29,13 @@ inline int64_t SaturatingTruncate64(double value) {
 }
 
 // Rounds to nearest, ties to even (the current rounding mode), saturating.
+// lrint rather than nearbyint, as below: inside the range both give the same
+// integer, and lrint becomes one conversion instruction.
 inline int32_t SaturatingRound(double value) {
     if (std::isnan(value)) return 0;
     if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
     if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(std::nearbyint(value));
+    return static_cast<int32_t>(std::lrint(value));
 }
 
 // Rounds to nearest, ties to even (the current rounding mode), into the

@@ -13,6 +13,11 @@ if [[ "${1:-}" == "--instructions" ]]; then
   instructions=1
   shift
 fi
+# Benchmark-only packages, never linked into a deliverable: libsndfile (the
+# waveform display's load reference, i386 like the build) and valgrind.
+bench_packages=(libsndfile1-dev:i386)
+(( instructions )) && bench_packages+=(valgrind)
+bash scripts/setup.sh "${bench_packages[@]}"
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_BUILD_TESTS=OFF >/dev/null
 jobs=$(nproc)
 (( jobs > 8 )) && jobs=8

@@ -3,11 +3,13 @@
 # demo: CMake, the i386 multilib and i686 MinGW-w64 compilers, GoogleTest's
 # sources, Wine with its 32-bit part, and the Liberation fonts that stand in
 # for Arial under Wine. Does nothing when all are there.
+#   bash scripts/setup.sh [PACKAGE...]   these too (the benchmarks' own)
 set -euo pipefail
-packages=(cmake g++-multilib g++-mingw-w64-i686 googletest wine wine32 fonts-liberation)
+packages=(cmake g++-multilib g++-mingw-w64-i686 googletest wine wine32 fonts-liberation "$@")
 need=()
 for package in "${packages[@]}"; do
-  dpkg -s "$package" >/dev/null 2>&1 || need+=("$package")
+  # Installed, not only known: a removed package keeps its record until purged.
+  dpkg-query -W -f='${db:Status-Status}\n' "$package" 2>/dev/null | grep -qx installed || need+=("$package")
 done
 [ ${#need[@]} -eq 0 ] && exit 0
 echo "== Installing ${need[*]}"

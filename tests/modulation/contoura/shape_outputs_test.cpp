@@ -3,26 +3,13 @@
 // exact samples (the curves' square roots and roundings included).
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <iterator>
 
 #include "envelope_fixture.h"
+#include "support/output_hash.h"
 
 namespace contoura_test {
 namespace {
-
-uint64_t Fnv1a(const std::vector<float>& samples) {
-    uint64_t h = 14695981039346656037ull;
-    for (float s : samples) {
-        uint32_t bits;
-        std::memcpy(&bits, &s, sizeof bits);
-        for (int b = 0; b < 4; ++b) {
-            h ^= (bits >> (8 * b)) & 0xFFu;
-            h *= 1099511628211ull;
-        }
-    }
-    return h;
-}
 
 uint64_t RenderShape(int32_t shape) {
     Envelope e(kBuilds[0]);
@@ -42,7 +29,7 @@ uint64_t RenderShape(int32_t shape) {
     e.GateAt(750, 1.0);  // a retrigger in the middle of the run
     e.GateAt(1500, 0.0);
     e.host.Run(2000);
-    return Fnv1a(e.Out());
+    return test_support::HashOfSamples(e.Out());
 }
 
 TEST(ContouraShapeOutputs, StayBitForBitAsRecorded) {

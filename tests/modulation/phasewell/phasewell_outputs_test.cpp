@@ -4,13 +4,13 @@
 // single bit of any output fails here.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <iterator>
 #include <vector>
 
 #include "host.h"
 #include "modules/modulation/phasewell/phasewell_pins.h"
+#include "support/output_hash.h"
 
 namespace {
 
@@ -37,19 +37,6 @@ std::function<float(uint32_t)> Triangle(uint32_t period, float low, float high) 
         const float t = static_cast<float>(p < half ? p : period - p) / static_cast<float>(half);
         return low + (high - low) * t;
     };
-}
-
-uint64_t Fnv1a(const std::vector<float>& samples) {
-    uint64_t h = 14695981039346656037ull;
-    for (float s : samples) {
-        uint32_t bits;
-        std::memcpy(&bits, &s, sizeof bits);
-        for (int b = 0; b < 4; ++b) {
-            h ^= (bits >> (8 * b)) & 0xFFu;
-            h *= 1099511628211ull;
-        }
-    }
-    return h;
 }
 
 struct Config {
@@ -238,7 +225,7 @@ TEST(PhasewellOutputs, StayBitForBitAsRecorded) {
     ASSERT_EQ(std::size(recorded), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        const uint64_t actual = Fnv1a(Render(c));
+        const uint64_t actual = test_support::HashOfSamples(Render(c));
         EXPECT_EQ(actual, recorded[i]) << c.name << ": 0x" << std::hex << actual << "ull";
     }
 }

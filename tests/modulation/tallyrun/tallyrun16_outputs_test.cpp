@@ -11,6 +11,7 @@
 
 #include "host.h"
 #include "modules/modulation/tallyrun/tallyrun16_pins.h"
+#include "support/output_hash.h"
 
 namespace {
 
@@ -43,14 +44,6 @@ float Square(uint32_t n) { return n % 37u < 18u ? 1.0f : -1.0f; }
 float EveryThird(uint32_t n) { return n % 3u == 0 ? 1.0f : 0.0f; }
 float EveryOther(uint32_t n) { return n % 2u == 0 ? 0.5f : -0.0f; }
 
-uint64_t Fnv1a(uint64_t h, uint32_t word) {
-    for (int b = 0; b < 4; ++b) {
-        h ^= (word >> (8 * b)) & 0xFFu;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 struct Case {
     const char* name;
     int32_t mode;
@@ -74,19 +67,19 @@ uint64_t Record(const Case& c) {
     // The pulse input goes static: the counter counts down to sleep.
     m.SetInputAt(3000, kPulseIn, 0.0);
     h.Run(1000);
-    uint64_t hash = 14695981039346656037ull;
+    test_support::OutputHash hash;
     for (const host::Request& r : m.DspRequests()) {
-        hash = Fnv1a(hash, static_cast<uint32_t>(r.opcode));
-        hash = Fnv1a(hash, static_cast<uint32_t>(r.index));
-        hash = Fnv1a(hash, static_cast<uint32_t>(r.value));
-        hash = Fnv1a(hash, r.clock);
+        hash.Add(static_cast<uint32_t>(r.opcode));
+        hash.Add(static_cast<uint32_t>(r.index));
+        hash.Add(static_cast<uint32_t>(r.value));
+        hash.Add(r.clock);
     }
     for (const host::StatusReport& s : m.Statuses()) {
-        hash = Fnv1a(hash, s.clock);
-        hash = Fnv1a(hash, s.requestClock);
-        hash = Fnv1a(hash, s.valueBits);
+        hash.Add(s.clock);
+        hash.Add(s.requestClock);
+        hash.Add(s.valueBits);
     }
-    return hash;
+    return hash.h;
 }
 
 TEST(Tallyrun16Outputs, StayAsRecorded) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "sample_runs.h"
+#include "support/output_hash.h"
 
 namespace {
 
@@ -150,19 +151,9 @@ std::vector<float> RatesOf(const Case& c) {
     return rates;
 }
 
-struct Hash {
-    uint64_t h = 1469598103934665603ull;
-    void Add(const void* bytes, size_t size) {
-        const auto* p = static_cast<const unsigned char*>(bytes);
-        for (size_t k = 0; k < size; ++k) {
-            h ^= p[k];
-            h *= 1099511628211ull;
-        }
-    }
-    template <class T>
-    void Add(const T& value) {
-        Add(&value, sizeof value);
-    }
+// The starting value these tables were recorded with.
+struct Hash : test_support::OutputHash {
+    Hash() : OutputHash(1469598103934665603ull) {}
 };
 
 template <class Format, Layout L, bool kBothBounds>

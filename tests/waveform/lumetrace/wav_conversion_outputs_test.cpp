@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "display_fixture.h"
+#include "support/output_hash.h"
 
 namespace {
 
@@ -94,15 +95,9 @@ const FileCase kFiles[] = {
     {"float stereo, within full scale", 3, 32, 2, Content::FullScale},
 };
 
-struct Hash {
-    uint64_t h = 1469598103934665603ull;
-    void Add(const void* bytes, size_t size) {
-        const auto* p = static_cast<const unsigned char*>(bytes);
-        for (size_t k = 0; k < size; ++k) {
-            h ^= p[k];
-            h *= 1099511628211ull;
-        }
-    }
+// The starting value these tables were recorded with.
+struct Hash : test_support::OutputHash {
+    Hash() : OutputHash(1469598103934665603ull) {}
 };
 
 // The buffer's size in bytes, as the loader allocates it.
