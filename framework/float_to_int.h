@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 // Truncates toward zero, saturating. The processor's conversion is exact for
 // every value in range and gives 0x80000000 for NaN and for values beyond it;
@@ -51,4 +52,10 @@ inline int16_t SaturatingRoundInt16(double value) {
 // Clamps an integer into [low, high].
 inline int32_t ClampInt(int32_t value, int32_t low, int32_t high) {
     return value < low ? low : (value > high ? high : value);
+}
+// A 64-bit sum clamped into a 32-bit window, before it is narrowed. Only an
+// int64_t takes this form, so other integer types keep the one above.
+template <class Wide, std::enable_if_t<std::is_same<Wide, int64_t>::value, int> = 0>
+inline int32_t ClampInt(Wide value, int32_t low, int32_t high) {
+    return value < low ? low : (value > high ? high : static_cast<int32_t>(value));
 }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,9 @@ private:
     void EchoWrite(int32_t index, bool changed);
     void DeliverQueuedEchoes();
     void ShareWithDsp(int32_t index);
+    // With two threads: runs on the DSP thread what the GUI side sent it.
+    void TakeGuiTraffic();
+    std::unique_lock<std::recursive_mutex> SidesLock();  // held only with two threads
     intptr_t OnDspRequest(int32_t opcode, int32_t index, int32_t value, void* pointer, float number);
     intptr_t OnGuiRequest(int32_t opcode, int32_t index, int32_t value, void* pointer, float number);
     PinState& StateOfSlot(int32_t slot);
@@ -323,6 +327,7 @@ private:
     std::vector<Request> m_guiRequests;
     std::u16string m_wideScratch;
     std::vector<char> m_guiMessagePayload;  // the copy of the last GUI-to-DSP payload
+    std::vector<std::function<void()>> m_fromGui;  // with two threads: for the DSP thread's next block
 };
 
 class Host {
@@ -350,6 +355,13 @@ public:
     int32_t BlockSize() const { return m_blockSize; }
     void SetSampleRate(float sampleRate);  // sent to every started object
     void SetBlockSize(int32_t blockSize);  // sent to every started object
+    // The DSP and GUI sides on two threads, as a host runs them: Run leaves
+    // the GUI traffic to the GUI thread's PumpGui; what a GUI object sends the
+    // DSP side (messages, values of pins both sides handle) waits for the DSP
+    // thread's next block; the host's records between the sides are locked.
+    // Objects are created and deleted only while one thread runs.
+    void SetTwoThreads(bool on) { m_twoThreads = on; }
+    bool TwoThreads() const { return m_twoThreads; }
     const std::vector<std::unique_ptr<ModuleInstance>>& Modules() const { return m_modules; }
 
     // Host-named memory blocks (DSPREQ_SHARED_BLOCK), by name: the same block
@@ -376,6 +388,8 @@ private:
     ModuleInstance* m_captureHolder = nullptr;  // the instance whose GUI object holds the mouse
     std::string m_defaultFolder;
     bool m_defaultFolderSet = false;
+    bool m_twoThreads = false;
+    std::recursive_mutex m_sidesLock;  // with two threads: what both sides' requests touch
 };
 
 // Largest block the host's pin buffers hold.

@@ -26,6 +26,7 @@ int32_t ModuleInstance::CountDsp(int32_t opcode) const {
 }
 
 void ModuleInstance::ClearRecords() {
+    auto hold = SidesLock();
     m_statuses.clear();
     m_dspRequests.clear();
     m_queuedEvents.clear();
@@ -34,6 +35,7 @@ void ModuleInstance::ClearRecords() {
 }
 
 intptr_t ModuleInstance::OnDspRequest(int32_t opcode, int32_t index, int32_t value, void* pointer, float number) {
+    auto hold = SidesLock();
     m_dspRequests.push_back(Request{opcode, index, value, reinterpret_cast<intptr_t>(pointer), number, m_host->m_clock});
     const bool validSlot = FindPinOfSlot(index) != nullptr && index < std::max(m_slotCount, DescribedSlots());
     switch (opcode) {

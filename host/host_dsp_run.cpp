@@ -27,13 +27,15 @@ typedef void (*ProcessEntry)(void* object, int32_t offset, int32_t count);
 
 void Host::Run(uint32_t samples) {
     if (samples == 0) {
+        for (auto& module : m_modules) module->TakeGuiTraffic();
         for (auto& module : m_modules)
             if (module->m_dsp && module->m_started) module->DeliverDue(m_clock, true);
-        PumpGui();
+        if (!m_twoThreads) PumpGui();
         return;
     }
     while (samples > 0) {
         const int32_t length = static_cast<int32_t>(std::min<uint32_t>(samples, static_cast<uint32_t>(m_blockSize)));
+        for (auto& module : m_modules) module->TakeGuiTraffic();
         const uint32_t blockStart = m_clock;
         for (auto& module : m_modules)
             if (module->m_dsp && module->m_started) module->PrepareBlock(blockStart, length);
@@ -42,7 +44,23 @@ void Host::Run(uint32_t samples) {
         m_clock = blockStart + static_cast<uint32_t>(length);
         samples -= static_cast<uint32_t>(length);
     }
-    PumpGui();
+    if (!m_twoThreads) PumpGui();
+}
+
+std::unique_lock<std::recursive_mutex> ModuleInstance::SidesLock() {
+    return m_host->m_twoThreads ? std::unique_lock<std::recursive_mutex>(m_host->m_sidesLock)
+                                : std::unique_lock<std::recursive_mutex>();
+}
+
+void ModuleInstance::TakeGuiTraffic() {
+    std::vector<std::function<void()>> traffic;
+    {
+        auto hold = SidesLock();
+        traffic.swap(m_fromGui);
+    }
+    TakingGuiTraffic() = true;
+    for (auto& deliver : traffic) deliver();
+    TakingGuiTraffic() = false;
 }
 
 void ModuleInstance::WriteDspValue(const PinInfo& pin, double value) {
@@ -224,7 +242,10 @@ void ModuleInstance::PrepareBlock(uint32_t blockStart, int32_t length) {
 }
 
 void ModuleInstance::Deliver(Scheduled& scheduled) {
-    if (scheduled.before) scheduled.before();
+    if (scheduled.before) {
+        auto hold = SidesLock();  // it may read what the GUI side writes
+        scheduled.before();
+    }
     m_host->m_clock = scheduled.clock;
     m_wakePending = true;
     SETimedEvent event = scheduled.event;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "full_path.h"
@@ -133,6 +134,11 @@ void ModuleInstance::NotifyGuiPin(int32_t index) {
 // A GUI pin that the DSP side handles too is one value: the DSP object gets
 // it, with a one-change status, at the current clock.
 void ModuleInstance::ShareWithDsp(int32_t index) {
+    if (m_host->m_twoThreads && !TakingGuiTraffic()) {
+        auto hold = SidesLock();
+        m_fromGui.push_back([this, index] { ShareWithDsp(index); });
+        return;
+    }
     const PinInfo& pin = Pin(index);
     if (pin.slot < 0 || m_dsp == nullptr || !m_started) return;
     const int32_t slot = pin.slot;
@@ -198,14 +204,20 @@ void ModuleInstance::DeliverQueuedEchoes() {
 void ModuleInstance::PumpGui() {
     if (m_gui == nullptr) return;  // DSP messages wait for the GUI object
     DeliverQueuedEchoes();
-    while (!m_dspMessages.empty() && m_gui) {
-        const DspMessage message = m_dspMessages.front();
-        m_dspMessages.pop_front();
+    while (m_gui) {
+        DspMessage message;
+        {
+            auto hold = SidesLock();
+            if (m_dspMessages.empty()) break;
+            message = m_dspMessages.front();
+            m_dspMessages.pop_front();
+        }
         GuiCommand(GUICMD_DSP_MESSAGE, message.index, message.value, message.pointer, 0.0f);
     }
 }
 
 intptr_t ModuleInstance::OnGuiRequest(int32_t opcode, int32_t index, int32_t value, void* pointer, float number) {
+    auto hold = SidesLock();
     m_guiRequests.push_back(Request{opcode, index, value, reinterpret_cast<intptr_t>(pointer), number, m_host->m_clock});
     const bool validPin = index >= 0 && index < static_cast<int32_t>(m_pins.size());
     switch (opcode) {
@@ -215,6 +227,18 @@ intptr_t ModuleInstance::OnGuiRequest(int32_t opcode, int32_t index, int32_t val
     case GUIREQ_SEND_TO_DSP: {
         // A payload with a byte count in index may be the sender's temporary:
         // the host carries a copy of those bytes, as it would to another thread.
+        if (m_host->m_twoThreads) {
+            // Delivered on the DSP thread: each message keeps its own copy.
+            auto copy = std::make_shared<std::vector<char>>();
+            if (pointer != nullptr && index > 0)
+                copy->assign(static_cast<const char*>(pointer), static_cast<const char*>(pointer) + index);
+            void* const original = pointer;
+            const bool copied = pointer != nullptr && index > 0;
+            m_fromGui.push_back([this, index, value, copy, original, copied] {
+                if (m_dsp) DspCommand(DSPCMD_GUI_MESSAGE, index, value, copied ? copy->data() : original, 0.0f);
+            });
+            return 0;
+        }
         void* payload = pointer;
         if (pointer != nullptr && index > 0) {
             m_guiMessagePayload.assign(static_cast<const char*>(pointer), static_cast<const char*>(pointer) + index);

@@ -32,6 +32,12 @@ inline Creation& Creating() {
     return creation;
 }
 
+// True on the DSP thread while it carries out what the GUI side sent it.
+inline bool& TakingGuiTraffic() {
+    static thread_local bool taking = false;
+    return taking;
+}
+
 inline int32_t FloatBits(float value) {
     int32_t bits;
     std::memcpy(&bits, &value, sizeof bits);

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine lacks for the build, the tests and the
 # demo: CMake, the i386 multilib and i686 MinGW-w64 compilers, GoogleTest's
-# sources, Wine with its 32-bit part, and the Liberation fonts that stand in
-# for Arial under Wine. Does nothing when all are there.
+# sources, Wine with its 32-bit part, the Liberation fonts that stand in
+# for Arial under Wine, and clang with its i386 runtimes for the fuzz
+# targets. Does nothing when all are there.
 #   bash scripts/setup.sh [PACKAGE...]   these too (the benchmarks' own)
 set -euo pipefail
-packages=(cmake g++-multilib g++-mingw-w64-i686 googletest wine wine32 fonts-liberation "$@")
+packages=(cmake g++-multilib g++-mingw-w64-i686 googletest wine wine32 fonts-liberation clang libclang-rt-14-dev "$@")
 need=()
 for package in "${packages[@]}"; do
   # Installed, not only known: a removed package keeps its record until purged.

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds both targets and runs every test on each: natively on Linux, under
-# Wine for the Windows build. Fails when any test fails on either target.
+# Wine for the Windows build (the stress driver's fixed seed among them),
+# then every fuzz target over its inputs and for a few seconds. Fails when
+# any test fails on either target.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh || exit 1
@@ -11,4 +13,6 @@ echo "== Linux i386 tests"
 echo "== Windows i686 tests (Wine)"
 source scripts/wine-env.sh
 (cd build/windows && ctest --output-on-failure -j"$(nproc)") || status=1
+echo "== Fuzz targets (clang, i386, ASan + UBSan)"
+bash scripts/fuzz.sh 6 1 || status=1
 exit $status

@@ -108,4 +108,21 @@ TEST(FloatToInt, RoundingsGoToNearestWithTiesToEven) {
     }
 }
 
+// A 64-bit value is clamped before it is narrowed: values beyond 32 bits land
+// on the bounds, not on their low 32 bits.
+TEST(FloatToInt, ClampIntTakesWideValuesWhole) {
+    struct Case {
+        int64_t value;
+        int32_t low, high, expected;
+    };
+    const Case cases[] = {
+        {-1, 0, 9, 0},           {10, 0, 9, 9},
+        {5, 0, 9, 5},            {int64_t{1} << 32, 0, 9, 9},
+        {(int64_t{1} << 32) + 3, 0, 9, 9}, {-(int64_t{1} << 32) + 3, 0, 9, 0},
+        {INT64_MIN, -5, 5, -5},  {INT64_MAX, -5, 5, 5},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ClampInt(c.value, c.low, c.high), c.expected) << c.value;
+    EXPECT_EQ(ClampInt(int32_t{-7}, -5, 5), -5);
+}
+
 }  // namespace

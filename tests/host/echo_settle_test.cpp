@@ -22,7 +22,7 @@
 #include "modules/text/beaconrow/beaconrow_pins.h"
 #include "modules/text/folderscan/folderscan_pins.h"
 #include "modules/text/slotrow/slotrow_pins.h"
-#include "modules/waveform/lumetrace/pins.h"
+#include "modules/waveform/lumetrace/lumetrace_pins.h"
 #include "platform/kernel/test_hooks_provider.h"
 #include "support/process_id.h"
 #include "text/folderscan/folder_list_items.h"

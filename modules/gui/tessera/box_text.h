@@ -2,6 +2,8 @@
 // (fractions of the box), its font, style, size, colour and anti-aliasing.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +23,8 @@ public:
     // The drawing copies hold this many bytes at most; longer pin texts are cut.
     static constexpr size_t kTextBytes = 71;
     static constexpr size_t kFontBytes = 63;
+    // Pixels beyond which a text's corner is held: far more than any font size.
+    static constexpr float kFarCorner = 1048576.0f;
 
     explicit BoxText(const TextPins& pins)
         : colour({pins.red, pins.green, pins.blue, pins.alpha}, platform::Switchable::No), m_pins(pins) {}
@@ -69,10 +73,17 @@ public:
         platform::gp::Font font(family, static_cast<float>(m_size) + 1.0f, m_style);  // size 10 draws 11 pixels
         platform::gp::StringFormat format;
         platform::gp::SolidBrush ink(colour.argb);
+        float x = static_cast<float>(w) * m_x;
+        float y = static_cast<float>(h) * m_y;
+        // A corner at no number lies on no panel. One far outside it is held
+        // where no glyph can reach the panel from: graphics libraries do not
+        // all survive corners near the float limits.
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        x = std::clamp(x, -kFarCorner, kFarCorner);
+        y = std::clamp(y, -kFarCorner, kFarCorner);
         if (m_smoothing != 0) graphics.SetTextHint(Gdiplus::TextRenderingHintAntiAlias);
         else if (plainHint) graphics.SetTextHint(*plainHint);
-        graphics.DrawString(text, units, font, static_cast<float>(w) * m_x, static_cast<float>(h) * m_y,
-                            static_cast<float>(w), 0.0f, &format, ink);
+        graphics.DrawString(text, units, font, x, y, static_cast<float>(w), 0.0f, &format, ink);
     }
 
     platform::PinColour colour;

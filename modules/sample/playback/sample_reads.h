@@ -3,6 +3,7 @@
 // interpolation y = s[e] + f * (s[e+1] - s[e]) in wider precision.
 #pragma once
 
+#include "float_to_int.h"
 #include "sample_runs.h"
 
 namespace playback {
@@ -22,9 +23,9 @@ inline Channels<Format> ChannelsOf(const SampleView& view) {
     return channels;
 }
 
-// An element index moved into the channel; a read past either end yields the
+// An element index moved into the channel: a read past either end yields the
 // element at that end.
-inline int32_t ClampIndex(int32_t index, int32_t last) { return index < 0 ? 0 : (index > last ? last : index); }
+inline int32_t ClampIndex(int32_t index, int32_t last) { return ClampInt(index, 0, last); }
 
 // The pair of elements that one interpolation reads, kept inside the channel.
 struct ReadPair {

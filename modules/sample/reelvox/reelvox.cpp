@@ -4,11 +4,11 @@
 // status output.
 #include <cfenv>
 #include <cmath>
-#include <cstring>
 
 #include "float_to_int.h"
 #include "number_list.h"
 #include "playback_engine.h"
+#include "reelvox_pins.h"
 #include "se_plugin.h"
 #include "slot_reader.h"
 #include "zero_crossing.h"
@@ -16,6 +16,7 @@
 namespace {
 
 using namespace playback;
+using namespace reelvox;
 
 // The playing variants by name.
 using PlayExact16 = Variant<RateMode::Exact, Int16Samples, Layout::One>;
@@ -31,15 +32,10 @@ using PlayLowSumFloat = Variant<RateMode::Low, FloatSamples, Layout::Sum>;
 using PlayHighFloat = Variant<RateMode::High, FloatSamples, Layout::One>;
 using PlayHighSumFloat = Variant<RateMode::High, FloatSamples, Layout::Sum>;
 
-enum Pin : int32_t {
-    kLink = 0, kRate, kGate, kSampleNumber, kOut, kRoot, kAccuracy, kStereoMode, kWaveQuality, kActive,
-    kParameters, kUserLoopMode, kUserPlayMode, kUserStart, kUserEnd, kUserLoopStart, kUserLoopEnd,
-    kUserLoopFraction, kUserZeroCross, kLoopShiftIndex, kStartShift, kPositionMode, kIndicator, kStatusMode,
-    kCountWrap, kStatusOut, kLoopSizeOverride, kJump, kPinCount
-};
+// The jump target while none is pending: the Jump pin takes only targets at or above +0.
+constexpr float kNoJump = -1.0f;
 
 enum StatusMode : int16_t { kStatusOff = 0, kGateRetrigger = 1, kPulseTrigger = 2, kCount = 3 };
-
 
 // A fraction pin's value x 10 x 2^32 as a 32-bit loop fraction: the low 32
 // bits of the integer, and the largest fraction for the top of the range,
@@ -55,6 +51,7 @@ class Module : public PlaybackEngine<Module> {
     friend class PlaybackEngine<Module>;
 
 public:
+    static constexpr uint32_t kLinkBitsAtOpen = sample::kNoLinkYet;
     static constexpr bool kCountsWraps = true;
     static constexpr bool kPlacesAfterEnd = false;
     static constexpr bool kOscStartsAsPlaying = false;
@@ -63,118 +60,117 @@ public:
     // The exact-copy window: |rate| strictly inside it plays by copying.
     static constexpr double kExactLow = 0.9999997;
     static constexpr double kExactHigh = 1.0000003;
+    static constexpr bool kIndicatorKeepsPhase = false;
+    static constexpr bool kIndicatorAtSleep = true;
 
-    Module(SEHostCallback callback, int32_t hostReserved) : PlaybackEngine<Module>(callback, hostReserved) {}
-
-    bool DescribePin(int32_t index, SEPinProperties* p) override;
+    using PlaybackEngine::PlaybackEngine;
 
     void OnStart() override {
         SEModule_base::OnStart();
-        open_rounding = std::fegetround();
-        out_pin = PinAt(kOut);
-        indicator_pin = PinAt(kIndicator);
-        status_pin = PinAt(kStatusOut);
-        block_size = CurrentBlockSize();
-        sample_number = 0;
+        m_openRounding = std::fegetround();
+        m_outputPins[0] = PinAt(SlotOf(kOut));
+        m_indicatorPin = PinAt(SlotOf(kIndicator));
+        m_statusPin = PinAt(SlotOf(kStatusOut));
+        m_sleep.SetRestartValue(CurrentBlockSize());
+        m_sampleNumber = 0;
     }
 
     void OnWake() override {
-        clock = SampleClock();
-        clock_latched = false;
+        m_clock = SampleClock();
+        m_clockLatched = false;
     }
 
     void OnPinStatus(SEPin* pin) override;
 
 private:
-    // ---- engine hooks ----
-    const float* RateBuffer() const { return rate_in; }
-    const float* GateBuffer() const { return gate_in; }
-    RunOutputs Outputs(int32_t offset) { return {out + offset, nullptr}; }
-    void OnOutputStatus(uint32_t at, int32_t status) {
-        if (out_pin != nullptr) out_pin->SendStatus(at, status);
+    // ---- engine hooks: buffers ----
+    const float* RateBuffer() const { return m_rateIn; }
+    const float* GateBuffer() const { return m_gateIn; }
+    RunOutputs Outputs(int32_t offset) { return {m_out + offset, nullptr}; }
+    void ClearClockLatch() { m_clockLatched = false; }
+
+    // ---- engine hooks: the slot and the common tail ----
+    void SlotReadBegins() { m_jumpTarget = kNoJump; }
+    void TakeSlot(const sample::SampleSlot& slot);
+    void SlotTaken() {
+        InvalidatePoints();
+        ApplyParameters();
+        m_loopSize = 0;
+        m_shiftOffset = 0;
     }
-    void ClearClockLatch() { clock_latched = false; }
-    // Nothing plays through copied fields of a slot the server has emptied or reloaded.
-    bool SlotLive() const { return reader.KeptSerial() != -1 && reader.LiveSerial() == reader.KeptSerial(); }
+    void PrepareTail() { m_snapZeroCross = UserMode() ? m_userZeroCross : static_cast<int16_t>(m_slotZeroCross != 0); }
+    double TailRateMagnitude() const { return m_voice.absRate; }
+    void ChooseChannel() { m_view.readOffset = m_stereoMode == 1 ? m_channel2Offset : 0; }
+    Process ChosenVariant(RateMode mode);
+
+    // ---- engine hooks: note windows, which the engine applies to the voice ----
     void PrepareCall() {
-        if (loop_size == 0) ComputeLoopSize();
+        if (m_loopSize == 0) ComputeLoopSize();
     }
-    bool JumpPending() const { return !std::signbit(jump_target); }
-    void StartNote(int32_t offset);
-    void ReleaseBound(int32_t offset);
-    void LoopWindow(int32_t crossing);
-    void JumpToTarget(int32_t offset);
+    NoteStart StartNote(int32_t offset);
+    NoteWindow ReleaseBound(int32_t offset);
+    Window LoopWindow(int32_t crossing);
+    bool JumpPending() const { return m_jumpTarget != kNoJump; }
+    NoteStart JumpToTarget(int32_t offset);
     void ComputeLoopSize();
-    void RefreshIndicatorIfDue() {
-        if (position_mode > 0 && clock >= indicator_next) {
-            indicator_next = clock + indicator_period;
-            WriteIndicator();
-        }
-    }
-    void RefreshIndicatorAtSleep() {
-        if (position_mode > 0) WriteIndicator();
-    }
+
+    // ---- engine hooks: indicator and status output ----
+    float IndicatorValue() const;
     void ReleaseStatus() {
-        if (status_mode == kGateRetrigger && status_value != 0) SendStatusValue(0, clock);
+        if (m_statusMode == kGateRetrigger && m_statusValue != 0) SendStatusValue(0, m_clock);
     }
     void StatusStep() {
-        if (status_mode != kStatusOff && wrap_count != wrap_count_sent) {
-            wrap_count_sent = wrap_count;
+        if (m_statusMode != kStatusOff && m_wrapCount != m_wrapCountSent) {
+            m_wrapCountSent = m_wrapCount;
             SendLoopStatus();
         }
     }
     void LoopPointLowStatus() {
-        if (status_mode == kGateRetrigger && wrap_count != wrap_count_sent) {
-            wrap_count_sent = wrap_count;
-            SendStatusValue(0, clock);
+        if (m_statusMode == kGateRetrigger && m_wrapCount != m_wrapCountSent) {
+            m_wrapCountSent = m_wrapCount;
+            SendStatusValue(0, m_clock);
         }
     }
 
     // ---- pin handling ----
-    void ReadSlot();
-    void CommonTail(bool rateChanged, bool gateRose);
     void ApplyParameters();
-    void InstallVariant();
-    void GoSilent();
     // A User start or end point read from a streaming pin holds for one use.
     void ForgetStreamingUserPoints() {
-        if (start_streams) u_start = -1;
-        if (end_streams) u_end = -1;
+        if (m_startStreams) m_userStart = -1;
+        if (m_endStreams) m_userEnd = -1;
     }
     void InvalidatePoints() {
-        s_points_valid = false;
-        s_window_valid = false;
-        u_start = u_end = u_loop_start = u_loop_end = -1;
+        m_samplePointsValid = false;
+        m_sampleWindowValid = false;
+        m_userStart = m_userEnd = m_userLoopStart = m_userLoopEnd = -1;
     }
-    bool UserMode() const { return play_parameters == 1; }
+    bool UserMode() const { return m_playParameters == 1; }
 
     // ---- status output and indicator ----
     void SendStatusValue(int16_t value, uint32_t at) {
-        status_value = value;
-        if (status_pin != nullptr) status_pin->SendStatus(at, PS_ONE_CHANGE);
+        m_statusValue = value;
+        if (m_statusPin != nullptr) m_statusPin->SendStatus(at, PS_ONE_CHANGE);
     }
     void SendNoteStartStatus(bool inLoop);
     void SendLoopStatus();
-    void WriteIndicator();
 
     // ---- note windows ----
-    int32_t ElementOf(double percentValue) const { return SaturatingRound(percentValue * frames_tenth); }
-    int32_t Elements(int32_t bytes) const { return bytes >> element_shift; }
-    int32_t Last() const { return frames - 1; }
+    int32_t ElementOf(double percentValue) const { return SaturatingRound(percentValue * m_framesTenth); }
+    int32_t Elements(int32_t bytes) const { return bytes >> m_elementShift; }
     sample::ChannelSamples ReadChannel() const {
         sample::ChannelSamples channel;
-        channel.data = view.data;
-        channel.frames = frames;
-        channel.channelOffset = view.readOffset;
-        channel.int16 = is16 != 0;
+        channel.data = m_view.data;
+        channel.frames = m_frames;
+        channel.channelOffset = m_view.readOffset;
+        channel.int16 = m_is16 != 0;
         return channel;
     }
-    int32_t SnapBackward(int32_t p) const { return snap_zero_cross ? sample::SearchBackward(ReadChannel(), p, 0) : p; }
+    int32_t SnapBackward(int32_t p) const { return m_snapZeroCross ? sample::SearchBackward(ReadChannel(), p, 0) : p; }
     int32_t SnapForward(int32_t p) const {
-        return snap_zero_cross ? sample::SearchForward(ReadChannel(), p, frames) : p;
+        return m_snapZeroCross ? sample::SearchForward(ReadChannel(), p, m_frames) : p;
     }
     // An end-type point from a percentage: at least 1, at most frames.
-    int32_t EndElement(int32_t element) const { return element <= 0 ? 1 : (element >= frames ? frames : element); }
+    int32_t EndElement(int32_t element) const { return ClampInt(element, 1, m_frames); }
     void ComputeSamplePoints();
     int32_t UserStart(int32_t offset);
     int32_t UserEnd(int32_t offset);
@@ -182,542 +178,403 @@ private:
     int32_t NoteLoopEnd(int32_t offset) const;
 
     // ---- pins ----
-    float* link_in = nullptr;
-    float* rate_in = nullptr;
-    float* gate_in = nullptr;
-    int16_t sample_number = 0;
-    float* out = nullptr;
-    float* root_in = nullptr;
-    int16_t accuracy = 1;
-    int16_t stereo_mode = 0;
-    int16_t wave_quality = 1;
-    int16_t active = 0;
-    int16_t play_parameters = 0;
-    int16_t user_loop_mode = 0;
-    int16_t user_play_mode_pin = 3;
-    float* user_start_in = nullptr;
-    float* user_end_in = nullptr;
-    float* user_loop_start_in = nullptr;
-    float* user_loop_end_in = nullptr;
-    float* user_loop_fraction_in = nullptr;
-    int16_t user_zero_cross = 0;
-    int16_t loop_shift_index = 0;
-    float* start_shift_in = nullptr;
-    int16_t position_mode = 0;
-    float* indicator_out = nullptr;
-    int16_t status_mode = 0;
-    int16_t count_wrap = 0;
-    int16_t status_value = 0;
-    float* override_in = nullptr;
-    float* jump_in = nullptr;
+    float* m_linkIn = nullptr;
+    float* m_rateIn = nullptr;
+    float* m_gateIn = nullptr;
+    int16_t m_sampleNumber = 0;
+    float* m_out = nullptr;
+    float* m_rootIn = nullptr;
+    int16_t m_accuracy = 1;
+    int16_t m_stereoMode = 0;
+    int16_t m_waveQuality = 1;
+    int16_t m_active = 0;
+    int16_t m_playParameters = 0;
+    int16_t m_userLoopMode = 0;
+    int16_t m_userPlayModePin = 3;
+    float* m_userStartIn = nullptr;
+    float* m_userEndIn = nullptr;
+    float* m_userLoopStartIn = nullptr;
+    float* m_userLoopEndIn = nullptr;
+    float* m_userLoopFractionIn = nullptr;
+    int16_t m_userZeroCross = 0;
+    int16_t m_loopShiftIndex = 0;
+    float* m_startShiftIn = nullptr;
+    int16_t m_positionMode = 0;
+    float* m_indicatorOut = nullptr;
+    int16_t m_statusMode = 0;
+    int16_t m_countWrap = 0;
+    int16_t m_statusValue = 0;
+    float* m_overrideIn = nullptr;
+    float* m_jumpIn = nullptr;
 
-    SEPin* out_pin = nullptr;
-    SEPin* indicator_pin = nullptr;
-    SEPin* status_pin = nullptr;
+    SEPin* m_statusPin = nullptr;
 
     // ---- the slot ----
-    sample::SlotReader reader;
-    int32_t frames = 0;
-    int32_t element_shift = 2;
-    int32_t slot_start = 0, slot_end = 0, slot_loop_start = 0, slot_loop_end = 0;
-    uint32_t slot_loop_fraction = 0, slot_play_mode = kPlayEnd, slot_zero_cross = 0, slot_alternate = 0;
-    int32_t is16 = 0;
-    double frames_tenth = 0.0;
-    int32_t channel2_offset = 0;
+    int32_t m_elementShift = 2;
+    int32_t m_slotStart = 0, m_slotEnd = 0, m_slotLoopStart = 0, m_slotLoopEnd = 0;
+    uint32_t m_slotLoopFraction = 0, m_slotPlayMode = kPlayEnd, m_slotZeroCross = 0, m_slotAlternate = 0;
+    double m_framesTenth = 0.0;
 
     // ---- pin state ----
-    bool rate_streams = false, gate_streams = false;
-    uint32_t gate_rise_clock = 0xFFFFFFFFu;
-    int16_t snap_zero_cross = 0;
-    uint32_t user_loop_fraction = 0, user_alternate = 0;
-    int32_t user_play_mode = kPlayEnd;
-    float user_loop_start_value = 0.0f, user_loop_end_value = 1.0f;
-    bool start_streams = false, end_streams = false, loop_start_streams = false, loop_end_streams = false;
-    bool fraction_streams = false, shift_streams = false;
-    uint32_t indicator_next = 0, indicator_period = 0;
-    bool clock_latched = false;
+    int16_t m_snapZeroCross = 0;
+    uint32_t m_userLoopFraction = 0, m_userAlternate = 0;
+    int32_t m_userPlayMode = kPlayEnd;
+    float m_userLoopStartValue = 0.0f, m_userLoopEndValue = 1.0f;
+    bool m_startStreams = false, m_endStreams = false, m_loopStartStreams = false, m_loopEndStreams = false;
+    bool m_fractionStreams = false, m_shiftStreams = false;
+    bool m_clockLatched = false;
 
     // ---- note windows ----
-    int32_t start_shift = 0;
-    int32_t s_start = 0, s_end = 0, s_loop_start = 0, s_loop_end = 0;
-    bool s_points_valid = false;
-    int32_t s_loop_lower = 0, s_loop_upper = 0;
-    bool s_window_valid = false;
-    int32_t u_start = -1, u_end = -1, u_loop_start = -1, u_loop_end = -1;
-    float override10 = 0.0f;
-    int32_t loop_size = 0;  // bytes; 0 = not computed, 1 = computed, no shift
-    int32_t loop_span = 0, max_shift_index = 0, shift_offset = 0;
+    int32_t m_startShift = 0;
+    int32_t m_sampleStart = 0, m_sampleEnd = 0, m_sampleLoopStart = 0, m_sampleLoopEnd = 0;
+    bool m_samplePointsValid = false;
+    int32_t m_sampleLoopLower = 0, m_sampleLoopUpper = 0;
+    bool m_sampleWindowValid = false;
+    int32_t m_userStart = -1, m_userEnd = -1, m_userLoopStart = -1, m_userLoopEnd = -1;
+    float m_override10 = 0.0f;
+    int32_t m_loopSize = 0;  // bytes; 0 = not computed, 1 = computed, no shift
+    int32_t m_loopSpan = 0, m_maxShiftIndex = 0, m_shiftOffset = 0;
+    float m_jumpTarget = kNoJump;  // a jump taken from a static pin, done at the next run
+
+public:
+    static constexpr SEPinRow<Module> kPinTable[] = {
+        {">QV_Sample Link", DR_INPUT, DT_FSAMPLE, "", nullptr, 0, SEBind<&Module::m_linkIn>},
+        {"Playback Rate (ratio)", DR_INPUT, DT_FSAMPLE, "1.000", nullptr, 0, SEBind<&Module::m_rateIn>},
+        {"Gate/Trigger", DR_INPUT, DT_FSAMPLE, "0.000", nullptr, 0, SEBind<&Module::m_gateIn>},
+        {"Sample #", DR_INPUT, DT_CHOICE, "0", sample::SampleNumberList(), IO_HOST_FLAG_4000,
+         SEBind<&Module::m_sampleNumber>},
+        {"Out", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0, SEBind<&Module::m_out>},
+        {"Root Pitch Adjust (ratio)", DR_INPUT, DT_FSAMPLE, "1.000", nullptr, 0, SEBind<&Module::m_rootIn>},
+        {"Playback Mod Accuracy", DR_INPUT, DT_CHOICE, "1", "Low,High", 0, SEBind<&Module::m_accuracy>},
+        {"Stereo Mode", DR_INPUT, DT_CHOICE, "0", "Left,Right,Sum(L+R)", 0, SEBind<&Module::m_stereoMode>},
+        {"Wave Quality", DR_INPUT, DT_CHOICE, "1", "Normal=1", 0, SEBind<&Module::m_waveQuality>},
+        {"Active", DR_INPUT, DT_CHOICE, "0", "OFF,ON", 0, SEBind<&Module::m_active>},
+        {"Play Paramaters", DR_INPUT, DT_CHOICE, "0", "Sample,User", 0, SEBind<&Module::m_playParameters>},
+        {"User Loop Mode", DR_INPUT, DT_CHOICE, "0", "Forward,Alternate", 0, SEBind<&Module::m_userLoopMode>},
+        {"User Play Mode", DR_INPUT, DT_CHOICE, "3", "End=3,Loop/Rel=4,Osc=5", 0, SEBind<&Module::m_userPlayModePin>},
+        {"User Start %", DR_INPUT, DT_FSAMPLE, "0", "99.9,0,99.9,0", 0, SEBind<&Module::m_userStartIn>},
+        {"User End %", DR_INPUT, DT_FSAMPLE, "100", "100,0.1,100,0.1", 0, SEBind<&Module::m_userEndIn>},
+        {"User Loop Start %", DR_INPUT, DT_FSAMPLE, "0", "99.9,0,99.9,0", 0, SEBind<&Module::m_userLoopStartIn>},
+        {"User Loop End %", DR_INPUT, DT_FSAMPLE, "100", "100,0.1,100,0.1", 0, SEBind<&Module::m_userLoopEndIn>},
+        {"User Loop Fraction", DR_INPUT, DT_FSAMPLE, "0", "1.0,0,1.0,0", 0, SEBind<&Module::m_userLoopFractionIn>},
+        {"User Locate Zero Crossing?", DR_INPUT, DT_CHOICE, "0", "OFF,ON", 0, SEBind<&Module::m_userZeroCross>},
+        {"Loop Shift Index", DR_INPUT, DT_CHOICE, "0", NumberItemListText<0, 256>(), IO_HOST_FLAG_4000,
+         SEBind<&Module::m_loopShiftIndex>},
+        {"Start Shift %", DR_INPUT, DT_FSAMPLE, "0", "99.0,0,99.0,0", 0, SEBind<&Module::m_startShiftIn>},
+        {"Sample Position Mode", DR_INPUT, DT_CHOICE, "0",
+         "OFF,5Hz=5,10Hz=10,20Hz=20,30Hz=30,40Hz=40,50Hz=50,60Hz=60,70Hz=70,80Hz=80,90Hz=90,100Hz=100", 0,
+         SEBind<&Module::m_positionMode>},
+        {"Sample Position % (*Indicator)", DR_OUT, DT_FSAMPLE, "0", nullptr, 0, SEBind<&Module::m_indicatorOut>},
+        {"Status/Loop Output Mode", DR_INPUT, DT_CHOICE, "0", "OFF,Gate Retrigger,Pulse Trigger,Count", 0,
+         SEBind<&Module::m_statusMode>},
+        {"Count Mode Wrap", DR_INPUT, DT_CHOICE, nullptr, "1,2,4=3,8=7,16=15,32=31,64=63,128=127,256=255,512=511", 0,
+         SEBind<&Module::m_countWrap>},
+        {"Status/Loop Output", DR_OUT, DT_CHOICE, nullptr, nullptr, IO_HOST_FLAG_4000, SEBind<&Module::m_statusValue>},
+        {"Loop Size Override (sm) 0=OFF", DR_INPUT, DT_FSAMPLE, "0", "1000.0,0,1000.0,0", 0,
+         SEBind<&Module::m_overrideIn>},
+        {"Jump To Location % (-ve=Off)", DR_INPUT, DT_FSAMPLE, "-1", "100,-1,100,-1", 0, SEBind<&Module::m_jumpIn>},
+    };
+    static_assert(SEPinCount(kPinTable) == kPinCount, "a row per pin index");
 };
 
 // ---------------------------------------------------------------- pins
 
-bool Module::DescribePin(int32_t index, SEPinProperties* p) {
-    auto audio = [p](float** variable, int32_t direction, const char* label, const char* initial,
-                     const char* range) {
-        p->variable = variable;
-        p->direction = direction;
-        p->datatype = DT_FSAMPLE;
-        p->label = label;
-        p->initialText = initial;
-        p->extraText = range;
-    };
-    auto choice = [p](int16_t* variable, int32_t direction, const char* label, const char* initial,
-                      const char* list, int32_t flags) {
-        p->variable = variable;
-        p->direction = direction;
-        p->datatype = DT_CHOICE;
-        p->label = label;
-        p->initialText = initial;
-        p->extraText = list;
-        p->flags = flags;
-    };
-    switch (index) {
-    case kLink: audio(&link_in, DR_INPUT, ">QV_Sample Link", "", nullptr); return true;
-    case kRate: audio(&rate_in, DR_INPUT, "Playback Rate (ratio)", "1.000", nullptr); return true;
-    case kGate: audio(&gate_in, DR_INPUT, "Gate/Trigger", "0.000", nullptr); return true;
-    case kSampleNumber:
-        choice(&sample_number, DR_INPUT, "Sample #", "0", sample::SampleNumberList(), IO_HOST_FLAG_4000);
-        return true;
-    case kOut: audio(&out, DR_OUT, "Out", nullptr, nullptr); return true;
-    case kRoot: audio(&root_in, DR_INPUT, "Root Pitch Adjust (ratio)", "1.000", nullptr); return true;
-    case kAccuracy: choice(&accuracy, DR_INPUT, "Playback Mod Accuracy", "1", "Low,High", 0); return true;
-    case kStereoMode: choice(&stereo_mode, DR_INPUT, "Stereo Mode", "0", "Left,Right,Sum(L+R)", 0); return true;
-    case kWaveQuality: choice(&wave_quality, DR_INPUT, "Wave Quality", "1", "Normal=1", 0); return true;
-    case kActive: choice(&active, DR_INPUT, "Active", "0", "OFF,ON", 0); return true;
-    case kParameters: choice(&play_parameters, DR_INPUT, "Play Paramaters", "0", "Sample,User", 0); return true;
-    case kUserLoopMode:
-        choice(&user_loop_mode, DR_INPUT, "User Loop Mode", "0", "Forward,Alternate", 0);
-        return true;
-    case kUserPlayMode:
-        choice(&user_play_mode_pin, DR_INPUT, "User Play Mode", "3", "End=3,Loop/Rel=4,Osc=5", 0);
-        return true;
-    case kUserStart: audio(&user_start_in, DR_INPUT, "User Start %", "0", "99.9,0,99.9,0"); return true;
-    case kUserEnd: audio(&user_end_in, DR_INPUT, "User End %", "100", "100,0.1,100,0.1"); return true;
-    case kUserLoopStart:
-        audio(&user_loop_start_in, DR_INPUT, "User Loop Start %", "0", "99.9,0,99.9,0");
-        return true;
-    case kUserLoopEnd: audio(&user_loop_end_in, DR_INPUT, "User Loop End %", "100", "100,0.1,100,0.1"); return true;
-    case kUserLoopFraction:
-        audio(&user_loop_fraction_in, DR_INPUT, "User Loop Fraction", "0", "1.0,0,1.0,0");
-        return true;
-    case kUserZeroCross:
-        choice(&user_zero_cross, DR_INPUT, "User Locate Zero Crossing?", "0", "OFF,ON", 0);
-        return true;
-    case kLoopShiftIndex:
-        choice(&loop_shift_index, DR_INPUT, "Loop Shift Index", "0", NumberItemListText<0, 256>(), IO_HOST_FLAG_4000);
-        return true;
-    case kStartShift: audio(&start_shift_in, DR_INPUT, "Start Shift %", "0", "99.0,0,99.0,0"); return true;
-    case kPositionMode:
-        choice(&position_mode, DR_INPUT, "Sample Position Mode", "0",
-               "OFF,5Hz=5,10Hz=10,20Hz=20,30Hz=30,40Hz=40,50Hz=50,60Hz=60,70Hz=70,80Hz=80,90Hz=90,100Hz=100", 0);
-        return true;
-    case kIndicator: audio(&indicator_out, DR_OUT, "Sample Position % (*Indicator)", "0", nullptr); return true;
-    case kStatusMode:
-        choice(&status_mode, DR_INPUT, "Status/Loop Output Mode", "0", "OFF,Gate Retrigger,Pulse Trigger,Count", 0);
-        return true;
-    case kCountWrap:
-        choice(&count_wrap, DR_INPUT, "Count Mode Wrap", nullptr,
-               "1,2,4=3,8=7,16=15,32=31,64=63,128=127,256=255,512=511", 0);
-        return true;
-    case kStatusOut:
-        choice(&status_value, DR_OUT, "Status/Loop Output", nullptr, nullptr, IO_HOST_FLAG_4000);
-        return true;
-    case kLoopSizeOverride:
-        audio(&override_in, DR_INPUT, "Loop Size Override (sm) 0=OFF", "0", "1000.0,0,1000.0,0");
-        return true;
-    case kJump: audio(&jump_in, DR_INPUT, "Jump To Location % (-ve=Off)", "-1", "100,-1,100,-1"); return true;
-    default: return false;
-    }
-}
-
 void Module::OnPinStatus(SEPin* pin) {
     const bool streaming = pin->Status() == PS_STREAMING;
-    if (!clock_latched) {
-        clock_latched = true;
-        clock = SampleClock();
+    if (!m_clockLatched) {
+        m_clockLatched = true;
+        m_clock = SampleClock();
     }
     auto current = [pin]() { return pin->CurrentSample(); };
     switch (pin->Index()) {
-    case kLink:
-        if (reader.TakeLink(sample::CurrentLinkBits(*pin))) ReadSlot();
-        return;
-    case kSampleNumber:
-        if (reader.IndexChanged(sample_number)) ReadSlot();
-        return;
-    case kRate:
-        rate_reads = streaming ? 2 : 1;
-        rate_streams = streaming;
-        if (!streaming) rate10 = FiniteOrZero(current() * 10.0f);
-        CommonTail(true, false);
-        return;
-    case kGate:
-        gate_level = current();
-        if (streaming) {
-            gate_streams = true;
-            CommonTail(false, false);
-            return;
-        }
-        gate_streams = false;
-        gate_last = gate_level;
-        if (gate_level > 0.0f) {
-            gate_rise_clock = clock;
-            CommonTail(false, true);
-        } else {
-            sleep_allowed = true;
-        }
-        return;
-    case kRoot:
-        root10 = FiniteOrZero(current() * 10.0f);
-        CommonTail(true, false);
-        return;
-    case kActive:
-        if (active == 0) {
-            GoSilent();
-            return;
-        }
-        CommonTail(false, false);
-        return;
-    case kParameters:
+    case SlotOf(kLink): OnLinkPin(*pin); return;
+    case SlotOf(kSampleNumber): OnSampleNumberPin(); return;
+    case SlotOf(kRate): OnRatePin(*pin, streaming); return;
+    case SlotOf(kGate): OnGatePin(*pin, streaming); return;
+    case SlotOf(kRoot): OnRootPin(*pin); return;
+    case SlotOf(kActive): OnActivePin(); return;
+    case SlotOf(kParameters):
         ApplyParameters();
-        gate_state = Idle;
+        m_gateState = Idle;
         InvalidatePoints();
-        loop_size = 0;
+        m_loopSize = 0;
         CommonTail(false, false);
         return;
-    case kUserLoopMode:
-        user_alternate = user_loop_mode == 1 ? 0x80000000u : 0u;
-        if (UserMode()) alternate_mask = user_alternate;
+    case SlotOf(kUserLoopMode):
+        m_userAlternate = m_userLoopMode == 1 ? 0x80000000u : 0u;
+        if (UserMode()) m_alternateMask = m_userAlternate;
         return;
-    case kUserPlayMode:
-        user_play_mode = user_play_mode_pin;
-        active_play_mode = UserMode() ? user_play_mode : static_cast<int32_t>(slot_play_mode);
+    case SlotOf(kUserPlayMode):
+        m_userPlayMode = m_userPlayModePin;
+        m_activePlayMode = UserMode() ? m_userPlayMode : static_cast<int32_t>(m_slotPlayMode);
         InvalidatePoints();
         return;
-    case kUserStart:
-        start_streams = streaming;
-        u_start = -1;
+    case SlotOf(kUserStart):
+        m_startStreams = streaming;
+        m_userStart = -1;
         return;
-    case kUserEnd:
-        end_streams = streaming;
-        u_end = -1;
+    case SlotOf(kUserEnd):
+        m_endStreams = streaming;
+        m_userEnd = -1;
         return;
-    case kUserLoopStart:
-        user_loop_start_value = current();
-        u_loop_start = -1;
-        loop_start_streams = streaming;
-        if (!streaming) loop_size = 0;
+    case SlotOf(kUserLoopStart):
+        m_userLoopStartValue = current();
+        m_userLoopStart = -1;
+        m_loopStartStreams = streaming;
+        if (!streaming) m_loopSize = 0;
         return;
-    case kUserLoopEnd:
-        user_loop_end_value = current();
-        u_loop_end = -1;
-        loop_end_streams = streaming;
-        if (!streaming) loop_size = 0;
+    case SlotOf(kUserLoopEnd):
+        m_userLoopEndValue = current();
+        m_userLoopEnd = -1;
+        m_loopEndStreams = streaming;
+        if (!streaming) m_loopSize = 0;
         return;
-    case kUserLoopFraction:
-        fraction_streams = streaming;
-        user_loop_fraction = LoopFractionOf(current(), false);
-        if (UserMode()) active_loop_fraction = user_loop_fraction;
+    case SlotOf(kUserLoopFraction):
+        m_fractionStreams = streaming;
+        m_userLoopFraction = LoopFractionOf(current(), false);
+        if (UserMode()) m_activeLoopFraction = m_userLoopFraction;
         CommonTail(false, false);
         return;
-    case kUserZeroCross:
+    case SlotOf(kUserZeroCross):
         InvalidatePoints();
-        loop_size = 0;
+        m_loopSize = 0;
         CommonTail(false, false);
         return;
-    case kLoopShiftIndex: {
-        const int32_t index = loop_shift_index < 0 ? 0 : loop_shift_index;
-        if (static_cast<uint32_t>(loop_size) <= 2u) {
-            loop_size = 0;
-            shift_offset = 0;
+    case SlotOf(kLoopShiftIndex): {
+        const int32_t index = m_loopShiftIndex < 0 ? 0 : m_loopShiftIndex;
+        if (static_cast<uint32_t>(m_loopSize) <= 2u) {
+            m_loopSize = 0;
+            m_shiftOffset = 0;
         } else {
-            shift_offset = (index < max_shift_index ? index : max_shift_index) * loop_size;
-            u_loop_start = u_loop_end = -1;
-            s_window_valid = false;
+            m_shiftOffset = (index < m_maxShiftIndex ? index : m_maxShiftIndex) * m_loopSize;
+            m_userLoopStart = m_userLoopEnd = -1;
+            m_sampleWindowValid = false;
         }
         return;
     }
-    case kStartShift:
-        shift_streams = streaming;
-        u_start = -1;
-        s_points_valid = false;
-        s_window_valid = false;
+    case SlotOf(kStartShift):
+        m_shiftStreams = streaming;
+        m_userStart = -1;
+        m_samplePointsValid = false;
+        m_sampleWindowValid = false;
         return;
-    case kPositionMode:
-        if (position_mode <= 0) {
-            FillIndicator(indicator_out, 0.0f);
-            if (indicator_pin != nullptr) indicator_pin->SendStatus(clock, PS_ONE_CHANGE);
-        } else {
-            indicator_next = clock;
-            indicator_period = static_cast<uint32_t>(SaturatingTruncate(CurrentSampleRate() / position_mode));
-        }
+    case SlotOf(kPositionMode): OnPositionModePin(); return;
+    case SlotOf(kStatusMode):
+        SendStatusValue(0, m_clock);
         return;
-    case kStatusMode:
-        SendStatusValue(0, clock);
+    case SlotOf(kLoopSizeOverride):
+        m_override10 = FiniteOrZero(current() * 10.0f);
+        m_loopSize = 0;
+        m_userLoopEnd = -1;
+        m_sampleWindowValid = false;
         return;
-    case kLoopSizeOverride:
-        override10 = FiniteOrZero(current() * 10.0f);
-        loop_size = 0;
-        u_loop_end = -1;
-        s_window_valid = false;
-        return;
-    case kJump:
+    case SlotOf(kJump):
         if (streaming) return;
         {
             const float target = current();
-            if (!std::signbit(target) && std::isfinite(target)) jump_target = target;
+            if (!std::signbit(target) && std::isfinite(target)) m_jumpTarget = target;
         }
         return;
-    default:  // 4, 6, 7, 8, 22, 24, 25
+    // Out, Playback Mod Accuracy, Stereo Mode, Wave Quality, the indicator,
+    // Count Mode Wrap and Status/Loop Output choose the variant again.
+    default:
         CommonTail(false, false);
         return;
     }
 }
 
-void Module::ReadSlot() {
-    std::memset(&jump_target, 0xFF, sizeof jump_target);
-    const sample::SlotState state = reader.Read(sample_number);
-    if (state == sample::SlotState::NoTable) {
-        CommonTail(false, false);
-        return;
-    }
-    if (state == sample::SlotState::OutOfRange) {
-        GoSilent();
-        return;
-    }
-    gate_state = Idle;
-    frames = 0;
-    view = SampleView{};
-    if (state == sample::SlotState::Loaded) {
-        const sample::SampleSlot& slot = *reader.Record();
-        frames = slot.frames > 0 ? slot.frames : 0;
-        is16 = static_cast<int32_t>(sample::Int16Data(slot.mode_bits));
-        element_shift = sample::ElementShift(slot.mode_bits);
-        // Points as element indexes, clamped into the data whatever the record says.
-        auto element = [&](uint32_t address) {
-            return ClampInt(sample::ElementIndex(address, slot.data, element_shift), 0, frames);
-        };
-        slot_start = element(slot.start);
-        slot_end = element(slot.end);
-        slot_loop_start = element(slot.loop_start);
-        slot_loop_end = element(slot.loop_end);
-        slot_play_mode = sample::PlayMode(slot.mode_bits);
-        slot_zero_cross = sample::ZeroCross(slot.mode_bits);
-        slot_alternate = sample::AlternateByte(slot.mode_bits);
-        slot_loop_fraction = slot.loop_fraction;
-        channel2_offset = slot.channel2_offset;
-        rate_factor = FiniteOrZero(slot.rate_factor);
-        frames_tenth = static_cast<double>(frames) * 0.1;
-        view.data = sample::AddressToPointer<void>(slot.data);
-        view.frames = frames;
-        view.channel2 = channel2_offset;
-    }
-    InvalidatePoints();
-    ApplyParameters();
-    loop_size = 0;
-    shift_offset = 0;
-    CommonTail(true, false);
+void Module::TakeSlot(const sample::SampleSlot& slot) {
+    m_elementShift = sample::ElementShift(slot.mode_bits);
+    // Points as element indexes, clamped into the data whatever the record says.
+    auto element = [&](uint32_t address) {
+        return ClampInt(sample::ElementIndex(address, slot.data, m_elementShift), 0, m_frames);
+    };
+    m_slotStart = element(slot.start);
+    m_slotEnd = element(slot.end);
+    m_slotLoopStart = element(slot.loop_start);
+    m_slotLoopEnd = element(slot.loop_end);
+    m_slotPlayMode = sample::PlayMode(slot.mode_bits);
+    m_slotZeroCross = sample::ZeroCross(slot.mode_bits);
+    m_slotAlternate = sample::AlternateByte(slot.mode_bits);
+    m_slotLoopFraction = slot.loop_fraction;
+    m_framesTenth = static_cast<double>(m_frames) * 0.1;
 }
 
 void Module::ApplyParameters() {
     if (UserMode()) {
-        active_loop_fraction = user_loop_fraction;
-        active_play_mode = user_play_mode;
-        alternate_mask = user_alternate;
+        m_activeLoopFraction = m_userLoopFraction;
+        m_activePlayMode = m_userPlayMode;
+        m_alternateMask = m_userAlternate;
     } else {
-        active_loop_fraction = slot_loop_fraction;
-        active_play_mode = static_cast<int32_t>(slot_play_mode);
-        alternate_mask = slot_alternate;
+        m_activeLoopFraction = m_slotLoopFraction;
+        m_activePlayMode = static_cast<int32_t>(m_slotPlayMode);
+        m_alternateMask = m_slotAlternate;
     }
 }
 
-void Module::GoSilent() {
-    gate_state = Idle;
-    OnOutputStatus(clock, PS_ONE_CHANGE);
-    ChooseProcessFunction(&Module::PlaySilence);
-}
-
-void Module::CommonTail(bool rateChanged, bool gateRose) {
-    snap_zero_cross = UserMode() ? user_zero_cross : static_cast<int16_t>(slot_zero_cross != 0);
-    if (rateChanged) SetRate(RateProduct(rate10, root10, rate_factor));
-    DecideExactRatio(abs_rate, rateChanged, gateRose, gate_rise_clock);
-    sleep_allowed = !gate_streams;
-    silence_countdown = block_size;
-    if (reader.KeptSerial() == -1 || frames <= 0) {
-        ChooseProcessFunction(&Module::PlaySilence);
-        return;
-    }
-    view.readOffset = stereo_mode == 1 ? channel2_offset : 0;
-    if (active == 0) return;
-    InstallVariant();
-}
-
-void Module::InstallVariant() {
-    const bool sum = stereo_mode == 2 && channel2_offset != 0;
-    const RateMode mode = ChosenRateMode(rate_streams, accuracy);
+// Sum(L+R) of a stereo slot reads both channels from channel 1's position.
+Module::Process Module::ChosenVariant(RateMode mode) {
+    const bool sum = m_stereoMode == 2 && m_channel2Offset != 0;
     Process chosen;
-    if (is16) {
+    if (m_is16) {
         chosen = sum ? VariantFor<PlayExactSum16, PlayLowSum16, PlayHighSum16>(mode)
                      : VariantFor<PlayExact16, PlayLow16, PlayHigh16>(mode);
     } else {
         chosen = sum ? VariantFor<PlayExactSumFloat, PlayLowSumFloat, PlayHighSumFloat>(mode)
                      : VariantFor<PlayExactFloat, PlayLowFloat, PlayHighFloat>(mode);
     }
-    if (sum) view.readOffset = 0;
-    InstallPlaying(chosen, gate_streams);
+    if (sum) m_view.readOffset = 0;
+    return chosen;
 }
 
 // ---------------------------------------------------------------- status and indicator
 
 void Module::SendNoteStartStatus(bool inLoop) {
-    if (status_mode == kStatusOff || wrap_count == wrap_count_sent) return;
-    wrap_count_sent = wrap_count;
-    switch (status_mode) {
+    if (m_statusMode == kStatusOff || m_wrapCount == m_wrapCountSent) return;
+    m_wrapCountSent = m_wrapCount;
+    switch (m_statusMode) {
     case kGateRetrigger:
-        if (status_value == 1) {
-            SendStatusValue(0, clock);
-            SendStatusValue(1, clock + 1);
+        if (m_statusValue == 1) {
+            SendStatusValue(0, m_clock);
+            SendStatusValue(1, m_clock + 1);
         } else {
-            SendStatusValue(1, clock);
+            SendStatusValue(1, m_clock);
         }
         break;
     case kPulseTrigger:
-        SendStatusValue(1, clock);
-        SendStatusValue(0, clock + 1);
+        SendStatusValue(1, m_clock);
+        SendStatusValue(0, m_clock + 1);
         break;
     case kCount:
-        if (inLoop) wrap_count = wrap_count_sent = 0;
-        SendStatusValue(status_value, clock);
+        if (inLoop) m_wrapCount = m_wrapCountSent = 0;
+        SendStatusValue(m_statusValue, m_clock);
         break;
     default: break;
     }
 }
 
 void Module::SendLoopStatus() {
-    switch (status_mode) {
+    switch (m_statusMode) {
     case kGateRetrigger:
-        SendStatusValue(0, clock);
-        SendStatusValue(1, clock + 1);
+        SendStatusValue(0, m_clock);
+        SendStatusValue(1, m_clock + 1);
         break;
     case kPulseTrigger:
-        SendStatusValue(1, clock);
-        SendStatusValue(0, clock + 1);
+        SendStatusValue(1, m_clock);
+        SendStatusValue(0, m_clock + 1);
         break;
-    case kCount: SendStatusValue(static_cast<int16_t>((wrap_count & count_wrap) + 1), clock); break;
+    case kCount: SendStatusValue(static_cast<int16_t>((m_wrapCount & m_countWrap) + 1), m_clock); break;
     default: break;
     }
 }
 
-void Module::WriteIndicator() {
+// The position's byte offset in the data's length, 0 to 10.
+float Module::IndicatorValue() const {
     // Multiplied, not shifted: a backward note ends with the position below 0.
-    const int64_t elementBytes = int64_t{1} << element_shift;
-    const int64_t at = static_cast<int64_t>(position) * elementBytes;
-    const int64_t all = static_cast<int64_t>(frames) * elementBytes;
-    float v = static_cast<float>(static_cast<long double>(at) / static_cast<long double>(all) * 10.0L);
-    if (!(v >= 0.0f && v <= 10.0f)) v = 0.0f;
-    FillIndicator(indicator_out, v);
-    if (indicator_pin != nullptr) indicator_pin->SendStatus(clock, PS_ONE_CHANGE);
+    const int64_t elementBytes = int64_t{1} << m_elementShift;
+    const int64_t at = static_cast<int64_t>(m_voice.position) * elementBytes;
+    const int64_t all = static_cast<int64_t>(m_frames) * elementBytes;
+    return static_cast<float>(static_cast<long double>(at) / static_cast<long double>(all) * 10.0L);
 }
 
 // ---------------------------------------------------------------- note windows
 
 void Module::ComputeSamplePoints() {
-    const int32_t shifted = ClampInt(static_cast<int32_t>(static_cast<int64_t>(slot_start) + start_shift), 0, Last());
-    s_start = SnapBackward(shifted);
-    s_end = SnapForward(slot_end) - 1;
-    s_loop_start = SnapBackward(slot_loop_start);
-    s_loop_lower = s_loop_start;
-    const int64_t loopEnd = override10 != 0.0f ? static_cast<int64_t>(slot_loop_start) + Elements(loop_size)
-                                               : slot_loop_end;
-    s_loop_end = SnapForward(static_cast<int32_t>(loopEnd > frames ? frames : loopEnd));
-    s_loop_upper = s_loop_end;
-    s_points_valid = !shift_streams;
+    const int32_t shifted = ClampInt(static_cast<int32_t>(static_cast<int64_t>(m_slotStart) + m_startShift), 0, Last());
+    m_sampleStart = SnapBackward(shifted);
+    m_sampleEnd = SnapForward(m_slotEnd) - 1;
+    m_sampleLoopStart = SnapBackward(m_slotLoopStart);
+    m_sampleLoopLower = m_sampleLoopStart;
+    const int64_t loopEnd = m_override10 != 0.0f ? static_cast<int64_t>(m_slotLoopStart) + Elements(m_loopSize)
+                                               : m_slotLoopEnd;
+    m_sampleLoopEnd = SnapForward(static_cast<int32_t>(loopEnd > m_frames ? m_frames : loopEnd));
+    m_sampleLoopUpper = m_sampleLoopEnd;
+    m_samplePointsValid = !m_shiftStreams;
 }
 
 int32_t Module::UserStart(int32_t offset) {
-    if (u_start == -1) {
-        const int64_t start = static_cast<int64_t>(ElementOf(std::fabs(user_start_in[offset]))) + start_shift;
-        u_start = SnapBackward(static_cast<int32_t>(start < 0 ? 0 : (start > Last() ? Last() : start)));
+    if (m_userStart == -1) {
+        const int64_t start = static_cast<int64_t>(ElementOf(std::fabs(m_userStartIn[offset]))) + m_startShift;
+        m_userStart = SnapBackward(ClampInt(start, 0, Last()));
     }
-    return u_start;
+    return m_userStart;
 }
 
 int32_t Module::UserEnd(int32_t offset) {
-    if (u_end == -1) u_end = SnapForward(EndElement(ElementOf(std::fabs(user_end_in[offset])))) - 1;
-    return u_end;
+    if (m_userEnd == -1) m_userEnd = SnapForward(EndElement(ElementOf(std::fabs(m_userEndIn[offset])))) - 1;
+    return m_userEnd;
 }
 
 int32_t Module::NoteLoopStart(int32_t offset) const {
-    return SnapBackward(ClampInt(ElementOf(std::fabs(user_loop_start_in[offset])), 0, Last()));
+    return SnapBackward(ClampInt(ElementOf(std::fabs(m_userLoopStartIn[offset])), 0, Last()));
 }
 
 int32_t Module::NoteLoopEnd(int32_t offset) const {
-    const int64_t end = override10 != 0.0f
-                            ? static_cast<int64_t>(ElementOf(std::fabs(user_loop_start_in[offset]))) + Elements(loop_size)
-                            : ElementOf(std::fabs(user_loop_end_in[offset]));
-    return SnapForward(EndElement(static_cast<int32_t>(end > frames ? frames : end)));
+    const int64_t end = m_override10 != 0.0f ? static_cast<int64_t>(ElementOf(std::fabs(m_userLoopStartIn[offset]))) +
+                                                   Elements(m_loopSize)
+                                             : ElementOf(std::fabs(m_userLoopEndIn[offset]));
+    return SnapForward(EndElement(static_cast<int32_t>(end > m_frames ? m_frames : end)));
 }
 
-void Module::StartNote(int32_t offset) {
-    fraction = 0;
-    play_direction = 1.0f;
-    alternate_armed = -1;
-    wrap_count = -1;
-    wrap_count_sent = -2;
-    if (status_mode == kCount) status_value = 0;
-    start_shift = ElementOf(start_shift_in[offset]);
+NoteStart Module::StartNote(int32_t offset) {
+    if (m_statusMode == kCount) m_statusValue = 0;
+    m_startShift = ElementOf(m_startShiftIn[offset]);
 
-    const bool forward = !std::signbit(signed_rate);
-    const bool looping = active_play_mode != kPlayEnd;
+    const bool forward = !std::signbit(m_voice.signedRate);
+    const bool looping = m_activePlayMode != kPlayEnd;
+    // Where the note starts and its window; it starts before its loop when
+    // the window ends at the loop rather than spanning it.
+    int32_t position = 0;
+    int32_t lower = m_voice.window.lower;
+    int32_t upper = m_voice.window.upper;
+    bool beforeLoop = false;
     bool inLoop = false;
-    auto disarm = [this]() {
-        if (alternate_mask != 0) alternate_armed = 0;
-    };
     if (!UserMode()) {
-        if (!s_points_valid) ComputeSamplePoints();
+        if (!m_samplePointsValid) ComputeSamplePoints();
         if (forward) {
-            position = lower = s_start;
+            position = lower = m_sampleStart;
             if (!looping) {
-                upper = s_end;
-            } else if (s_loop_start != s_start) {
-                upper = s_loop_start;
-                disarm();
-                s_window_valid = false;
+                upper = m_sampleEnd;
+            } else if (m_sampleLoopStart != m_sampleStart) {
+                upper = m_sampleLoopStart;
+                beforeLoop = true;
+                m_sampleWindowValid = false;
             } else {
-                upper = s_loop_end;
+                upper = m_sampleLoopEnd;
                 inLoop = true;
             }
         } else {
-            upper = s_end;
-            position = s_end - 1;
+            upper = m_sampleEnd;
+            position = m_sampleEnd - 1;
             if (!looping) {
-                lower = s_start;
-            } else if (s_loop_end != s_end) {
-                lower = s_loop_end;
-                disarm();
-                s_window_valid = false;
+                lower = m_sampleStart;
+            } else if (m_sampleLoopEnd != m_sampleEnd) {
+                lower = m_sampleLoopEnd;
+                beforeLoop = true;
+                m_sampleWindowValid = false;
             } else {
-                lower = s_loop_start;
+                lower = m_sampleLoopStart;
                 inLoop = true;
             }
         }
     } else {
-        if (shift_streams) u_start = -1;
+        if (m_shiftStreams) m_userStart = -1;
         if (forward) {
             position = lower = UserStart(offset);
             if (!looping) {
                 upper = UserEnd(offset);
-                if (u_end <= u_start) {
+                if (m_userEnd <= m_userStart) {
                     upper = Last();
-                    u_end = -1;
+                    m_userEnd = -1;
                 }
             } else {
                 const int32_t loopStart = NoteLoopStart(offset);
-                const int32_t loopEnd = u_loop_end != -1 ? u_loop_end : NoteLoopEnd(offset);
-                if (loopStart != u_start) {
+                const int32_t loopEnd = m_userLoopEnd != -1 ? m_userLoopEnd : NoteLoopEnd(offset);
+                if (loopStart != m_userStart) {
                     upper = loopStart;
-                    disarm();
+                    beforeLoop = true;
                 } else {
-                    upper = u_start >= loopEnd ? frames : loopEnd;
+                    upper = m_userStart >= loopEnd ? m_frames : loopEnd;
                     inLoop = true;
                 }
             }
@@ -725,182 +582,179 @@ void Module::StartNote(int32_t offset) {
             position = upper = UserEnd(offset);
             if (!looping) {
                 lower = UserStart(offset);
-                if (u_start > upper) {
+                if (m_userStart > upper) {
                     lower = 0;
-                    u_start = -1;
+                    m_userStart = -1;
                 }
             } else {
                 const int32_t loopEnd = NoteLoopEnd(offset);
-                if (loopEnd != u_end) {
+                if (loopEnd != m_userEnd) {
                     lower = loopEnd;
-                    disarm();
+                    beforeLoop = true;
                 } else {
-                    int32_t loopStart = u_loop_start;
+                    int32_t loopStart = m_userLoopStart;
                     if (loopStart == -1) {
-                        const int64_t at = static_cast<int64_t>(ElementOf(std::fabs(user_loop_start_in[offset]))) +
-                                           Elements(shift_offset);
-                        loopStart = SnapBackward(static_cast<int32_t>(at < 0 ? 0 : (at > Last() ? Last() : at)));
+                        const int64_t at = static_cast<int64_t>(ElementOf(std::fabs(m_userLoopStartIn[offset]))) +
+                                           Elements(m_shiftOffset);
+                        loopStart = SnapBackward(ClampInt(at, 0, Last()));
                     }
                     lower = loopStart > upper ? 0 : loopStart;
                     inLoop = true;
                 }
             }
         }
-        u_loop_start = u_loop_end = -1;
+        m_userLoopStart = m_userLoopEnd = -1;
         ForgetStreamingUserPoints();
     }
     // A reverse note never starts before the first element.
     if (position < 0) position = 0;
-    if (inLoop && status_mode == kCount) status_value = 1;
+    if (inLoop && m_statusMode == kCount) m_statusValue = 1;
     SendNoteStartStatus(inLoop);
+    return {position, {lower, upper}, beforeLoop};
 }
 
-void Module::ReleaseBound(int32_t offset) {
+NoteWindow Module::ReleaseBound(int32_t offset) {
     const bool forward = MovesForward();
+    NoteWindow window = m_voice.window;
     if (!UserMode()) {
-        if (forward) upper = s_end;
-        else lower = s_start;
-        return;
+        if (forward) window.upper = m_sampleEnd;
+        else window.lower = m_sampleStart;
+        return window;
     }
     if (forward) {
         const int32_t end = UserEnd(offset);
-        if (position > end) {
-            u_end = -1;
-            upper = Last();
+        if (m_voice.position > end) {
+            m_userEnd = -1;
+            window.upper = Last();
         } else {
-            upper = end;
+            window.upper = end;
         }
         ForgetStreamingUserPoints();
-        return;
+        return window;
     }
-    if (u_start == -1 || shift_streams) {
-        const int64_t start = static_cast<int64_t>(ElementOf(std::fabs(user_start_in[offset]))) +
-                              ElementOf(start_shift_in[offset]);
-        u_start = SnapBackward(static_cast<int32_t>(start < 0 ? 0 : (start > Last() ? Last() : start)));
+    if (m_userStart == -1 || m_shiftStreams) {
+        const int64_t start = static_cast<int64_t>(ElementOf(std::fabs(m_userStartIn[offset]))) +
+                              ElementOf(m_startShiftIn[offset]);
+        m_userStart = SnapBackward(ClampInt(start, 0, Last()));
     }
-    if (position < u_start) {
-        u_start = -1;
-        lower = 0;
+    if (m_voice.position < m_userStart) {
+        m_userStart = -1;
+        window.lower = 0;
     } else {
-        lower = u_start;
+        window.lower = m_userStart;
     }
     ForgetStreamingUserPoints();
+    return window;
 }
 
-void Module::LoopWindow(int32_t k) {
-    const int32_t shift = Elements(shift_offset);
+Window Module::LoopWindow(int32_t k) {
+    Window loop = m_voice.RunWindow(m_activeLoopFraction);
+    const int32_t shift = Elements(m_shiftOffset);
     if (!UserMode()) {
-        if (!s_window_valid) {
-            s_window_valid = true;
-            const int64_t low = static_cast<int64_t>(s_loop_start) + shift;
-            s_loop_lower = SnapBackward(static_cast<int32_t>(low >= frames ? Last() : low));
-            int64_t high = override10 != 0.0f ? static_cast<int64_t>(s_loop_lower) + Elements(loop_size)
-                                              : static_cast<int64_t>(s_loop_end) + shift;
-            if (high > frames) high = frames;
-            const int32_t from = static_cast<int32_t>(high) == s_loop_lower && snap_zero_cross ? s_loop_lower + 1
-                                                                                                : static_cast<int32_t>(high);
-            s_loop_upper = SnapForward(from);
+        if (!m_sampleWindowValid) {
+            m_sampleWindowValid = true;
+            const int64_t low = static_cast<int64_t>(m_sampleLoopStart) + shift;
+            m_sampleLoopLower = SnapBackward(static_cast<int32_t>(low >= m_frames ? Last() : low));
+            int64_t high = m_override10 != 0.0f ? static_cast<int64_t>(m_sampleLoopLower) + Elements(m_loopSize)
+                                                : static_cast<int64_t>(m_sampleLoopEnd) + shift;
+            if (high > m_frames) high = m_frames;
+            const int32_t from = static_cast<int32_t>(high) == m_sampleLoopLower && m_snapZeroCross
+                                     ? m_sampleLoopLower + 1
+                                     : static_cast<int32_t>(high);
+            m_sampleLoopUpper = SnapForward(from);
         }
-        lower = s_loop_lower;
-        upper = s_loop_upper;
-        return;
+        loop.lower = m_sampleLoopLower;
+        loop.upper = m_sampleLoopUpper;
+        return loop;
     }
-    if (fraction_streams) {
-        user_loop_fraction = LoopFractionOf(user_loop_fraction_in[k], true);
-        active_loop_fraction = user_loop_fraction;
+    if (m_fractionStreams) {
+        m_userLoopFraction = LoopFractionOf(m_userLoopFractionIn[k], true);
+        loop.loopFraction = m_userLoopFraction;
     }
-    int32_t loopStart = u_loop_start;
+    int32_t loopStart = m_userLoopStart;
     if (loopStart == -1) {
-        const int64_t at = static_cast<int64_t>(ElementOf(user_loop_start_in[k])) + shift;
-        loopStart = SnapBackward(static_cast<int32_t>(at < 0 ? 0 : (at > Last() ? Last() : at)));
-        if (!loop_start_streams) u_loop_start = loopStart;
+        const int64_t at = static_cast<int64_t>(ElementOf(m_userLoopStartIn[k])) + shift;
+        loopStart = SnapBackward(ClampInt(at, 0, Last()));
+        if (!m_loopStartStreams) m_userLoopStart = loopStart;
     }
-    int32_t loopEnd = u_loop_end;
+    int32_t loopEnd = m_userLoopEnd;
     if (loopEnd == -1) {
-        const int64_t at = override10 != 0.0f ? static_cast<int64_t>(loopStart) + Elements(loop_size)
-                                              : static_cast<int64_t>(ElementOf(user_loop_end_in[k])) + shift;
-        const int32_t end = EndElement(static_cast<int32_t>(at > frames ? frames : (at < 0 ? 0 : at)));
-        loopEnd = SnapForward(end == loopStart && snap_zero_cross ? end + 1 : end);
-        if (!loop_end_streams) u_loop_end = loopEnd;
+        const int64_t at = m_override10 != 0.0f ? static_cast<int64_t>(loopStart) + Elements(m_loopSize)
+                                              : static_cast<int64_t>(ElementOf(m_userLoopEndIn[k])) + shift;
+        const int32_t end = EndElement(ClampInt(at, 0, m_frames));
+        loopEnd = SnapForward(end == loopStart && m_snapZeroCross ? end + 1 : end);
+        if (!m_loopEndStreams) m_userLoopEnd = loopEnd;
     }
-    lower = loopStart < loopEnd ? loopStart : loopEnd;
-    upper = loopStart < loopEnd ? loopEnd : loopStart;
+    loop.lower = loopStart < loopEnd ? loopStart : loopEnd;
+    loop.upper = loopStart < loopEnd ? loopEnd : loopStart;
+    return loop;
 }
 
-void Module::JumpToTarget(int32_t offset) {
+NoteStart Module::JumpToTarget(int32_t offset) {
     // The jump lands inside the data whatever the target.
-    position = ClampInt(ElementOf(jump_target), 0, Last());
-    fraction = 0;
-    std::memset(&jump_target, 0xFF, sizeof jump_target);
-    if (position >= upper) {
-        upper = UserMode() ? UserEnd(offset) : s_end;
-        if (position >= upper) upper = Last();
+    NoteStart jump{ClampInt(ElementOf(m_jumpTarget), 0, Last()), m_voice.window, false};
+    m_jumpTarget = kNoJump;
+    if (jump.position >= jump.window.upper) {
+        jump.window.upper = UserMode() ? UserEnd(offset) : m_sampleEnd;
+        if (jump.position >= jump.window.upper) jump.window.upper = Last();
     }
-    if (position <= lower) {
-        if (UserMode() && shift_streams) u_start = -1;
-        lower = UserMode() ? UserStart(offset) : s_start;
-        if (lower >= position) lower = 0;
+    if (jump.position <= jump.window.lower) {
+        if (UserMode() && m_shiftStreams) m_userStart = -1;
+        jump.window.lower = UserMode() ? UserStart(offset) : m_sampleStart;
+        if (jump.window.lower >= jump.position) jump.window.lower = 0;
     }
     if (UserMode()) ForgetStreamingUserPoints();
+    return jump;
 }
 
 void Module::ComputeLoopSize() {
-    if (override10 != 0.0f) {
-        int32_t n = SaturatingTruncate(override10);
+    if (m_override10 != 0.0f) {
+        int32_t n = SaturatingTruncate(m_override10);
         if (n == 0) n = 1;
-        n = ClampInt(n, 1, frames > 0 ? frames : 1);
-        loop_size = n << element_shift;
-        loop_span = frames << element_shift;
-    } else if (loop_shift_index <= 0) {
-        shift_offset = 0;
-        loop_size = 1;
+        n = ClampInt(n, 1, m_frames > 0 ? m_frames : 1);
+        m_loopSize = n << m_elementShift;
+        m_loopSpan = m_frames << m_elementShift;
+    } else if (m_loopShiftIndex <= 0) {
+        m_shiftOffset = 0;
+        m_loopSize = 1;
         return;
     } else {
-        u_loop_start = u_loop_end = -1;
-        s_window_valid = false;
+        m_userLoopStart = m_userLoopEnd = -1;
+        m_sampleWindowValid = false;
         int32_t lo, hi;
         if (UserMode()) {
-            const int32_t a = SaturatingRound(frames_tenth * user_loop_end_value);
-            const int32_t b = SaturatingRound(frames_tenth * user_loop_start_value);
+            const int32_t a = SaturatingRound(m_framesTenth * m_userLoopEndValue);
+            const int32_t b = SaturatingRound(m_framesTenth * m_userLoopStartValue);
             lo = ClampInt(a < b ? a : b, 0, Last());
             hi = a < b ? b : a;
-            hi = hi < 0 ? 1 : (hi > frames ? frames : hi);
-            if (snap_zero_cross) {
+            hi = hi < 0 ? 1 : (hi > m_frames ? m_frames : hi);
+            if (m_snapZeroCross) {
                 lo = SnapBackward(lo);
                 hi = SnapForward(hi == lo ? hi + 1 : hi);
             }
         } else {
-            lo = SnapBackward(slot_loop_start);
-            hi = SnapForward(slot_loop_end);
+            lo = SnapBackward(m_slotLoopStart);
+            hi = SnapForward(m_slotLoopEnd);
         }
-        loop_size = (hi > lo ? hi - lo : lo - hi) << element_shift;
-        loop_span = (frames - lo) << element_shift;
+        m_loopSize = (hi > lo ? hi - lo : lo - hi) << m_elementShift;
+        m_loopSpan = (m_frames - lo) << m_elementShift;
     }
-    if (loop_size <= 0) {
+    if (m_loopSize <= 0) {
         // A loop of no length cannot be shifted.
-        loop_size = 1;
-        shift_offset = 0;
-        max_shift_index = 0;
+        m_loopSize = 1;
+        m_shiftOffset = 0;
+        m_maxShiftIndex = 0;
         return;
     }
-    max_shift_index = loop_span / loop_size - 1;
-    if (max_shift_index < 0) max_shift_index = 0;
-    const int32_t index = loop_shift_index < 0 ? 0 : loop_shift_index;
-    shift_offset = (index < max_shift_index ? index : max_shift_index) * loop_size;
+    m_maxShiftIndex = m_loopSpan / m_loopSize - 1;
+    if (m_maxShiftIndex < 0) m_maxShiftIndex = 0;
+    const int32_t index = m_loopShiftIndex < 0 ? 0 : m_loopShiftIndex;
+    m_shiftOffset = (index < m_maxShiftIndex ? index : m_maxShiftIndex) * m_loopSize;
 }
 
-class GuiModule : public SEGUI_base {
-public:
-    GuiModule(SEHostCallback callback, int32_t hostReserved) : SEGUI_base(callback, hostReserved) {}
-};
+constexpr SEModuleFacts kFacts = {"QV_Reelvox_KRV2", "Reelvox_KRV2_QV2008",
+                                  "Reelgo KORVEL_2 (Using Vaultbank)\nVer:2.90", SDK_VERSION_2240};
 
 }  // namespace
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
-    descriptor->moduleName = "QV_Reelvox_KRV2";
-    descriptor->uniqueId = "Reelvox_KRV2_QV2008";
-    descriptor->aboutText = "Reelgo KORVEL_2 (Using Vaultbank)\nVer:2.90";
-    descriptor->sdkVersion = SDK_VERSION_2240;
-}
-
-SE_DECLARE_PLUGIN(Module, GuiModule)
+SE_DECLARE_PLUGIN(kFacts, Module)

@@ -4,8 +4,6 @@
 #include <cstring>
 
 #include "float_to_int.h"
-#include "number_list.h"
-#include "pins.h"
 #include "slot_reader.h"
 
 namespace lumetrace {
@@ -16,22 +14,6 @@ using sample::kNoLinkYet;
 // Normalise gain by the "Normalise (dBFS)" value.
 constexpr float kGainTable[] = {0.0f, 1.0f, 0.5f, 0.25f, 0.125f, 0.0625f};
 
-bool Dsp(SEPinProperties* p, void* variable, int32_t datatype, const char* label, const char* initialText,
-         const char* extraText, int32_t flags = 0) {
-    p->variable = variable;
-    p->direction = DR_INPUT;
-    p->datatype = datatype;
-    p->label = label;
-    p->initialText = initialText;
-    p->extraText = extraText;
-    p->flags = flags;
-    return true;
-}
-
-bool Gui(SEPinProperties* p, int32_t datatype, const char* label, const char* extraText = nullptr) {
-    return Dsp(p, nullptr, datatype, label, nullptr, extraText, IO_UI_COMMUNICATION);
-}
-
 // Frees the lock while it stands taken for a request; a load at work
 // (kLockLoading) keeps it.
 void ReleaseRequestLock() {
@@ -41,60 +23,13 @@ void ReleaseRequestLock() {
 
 }  // namespace
 
-Module::Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(callback, hostReserved) {}
+Module::Module(SEHostCallback callback, int32_t hostReserved) : SEModule(callback, hostReserved) {}
 
 Module::~Module() {
     if (m_idBlock) m_idBlock->owners &= kGuiOwnerBits;
     // Deleted while waiting for the reply: the lock taken for the request
     // would otherwise stay taken for every display in the process.
     if (m_waitMarker != 0) ReleaseRequestLock();
-}
-
-bool Module::DescribePin(int32_t index, SEPinProperties* p) {
-    switch (index) {
-    case kLinkPin: return Dsp(p, &m_linkBuffer, DT_FSAMPLE, ">QV_Vaultbank Link (Option 1)", "", nullptr);
-    case kSampleNumberPin:
-        return Dsp(p, &m_sampleNumber, DT_CHOICE, "Sample # (Option 1)", "0", sample::SampleNumberList(),
-                   IO_HOST_FLAG_4000);
-    case kFileNamePin:
-        return Dsp(p, &m_fileName, DT_STRING, "Sample Filename (Option 2)", nullptr, "wav", IO_FILE_PATH);
-    case kStereoModePin: return Dsp(p, &m_stereoMode, DT_CHOICE, "Stereo Mode", "1", "Mono,Stereo");
-    case kNormalisePin:
-        return Dsp(p, &m_normalise, DT_CHOICE, "Normalise (dBFS)", "0", "OFF,0 dB,-6 dB,-12 dB,-18 dB,-24 dB");
-    case kLofiPin: return Dsp(p, &m_lofi, DT_CHOICE, "LoFi", "1", "OFF=1,1/2=2,1/4=4,1/8=8,1/16=16");
-    case kInvertPin: return Dsp(p, &m_invert, DT_CHOICE, "Invert", "0", "OFF,ON");
-    case kReversePin: return Dsp(p, &m_reverse, DT_CHOICE, "Reverse", "0", "Foward,Reverse");
-    case kUpdateRatePin:
-        return Dsp(p, &m_updateRate, DT_CHOICE, "Update Rate (Hz)", "20",
-                   "OFF,5Hz=5,10Hz=10,20Hz=20,30Hz=30,40Hz=40,50Hz=50,60Hz=60,70Hz=70,80Hz=80,90Hz=90,100Hz=100");
-    case kStartPercentPin: return Gui(p, DT_FLOAT32, "Start % (Display)");
-    case kSizePercentPin: return Gui(p, DT_FLOAT32, "Size % (Display)");
-    case kLoopStartPercentPin: return Gui(p, DT_FLOAT32, "Loop Start %");
-    case kLoopEndPercentPin: return Gui(p, DT_FLOAT32, "Loop End % (* Not Size!)");
-    case kBackgroundRedPin: return Gui(p, DT_INT32, "Background Red", "0");
-    case kBackgroundGreenPin: return Gui(p, DT_INT32, "Background Green", "0");
-    case kBackgroundBluePin: return Gui(p, DT_INT32, "Background Blue", "0");
-    case kWaveRedPin: return Gui(p, DT_INT32, "Waveform Red", "255");
-    case kWaveGreenPin: return Gui(p, DT_INT32, "Waveform Green", "255");
-    case kWaveBluePin: return Gui(p, DT_INT32, "Waveform Blue", "255");
-    case kLoopRedPin: return Gui(p, DT_INT32, "Loop Red", "255");
-    case kLoopGreenPin: return Gui(p, DT_INT32, "Loop Green", "255");
-    case kLoopBluePin: return Gui(p, DT_INT32, "Loop Blue", "255");
-    case kDisplayModePin: return Gui(p, DT_CHOICE, "Display Mode", "Solid,Line 1,Line 2, Line 3");
-    case kWaveModePin: return Gui(p, DT_CHOICE, "Wave Mode", "Quick, Peak");
-    case kDisplayActivePin: return Gui(p, DT_CHOICE, "Display Active", "OFF,ON");
-    case kFxModePin: return Gui(p, DT_CHOICE, "GUI_FX_Mode", "OFF,Blend,Blend+Smooth");
-    case kBackgroundAlphaPin: return Gui(p, DT_INT32, "Background Alpha (blend)");
-    case kWaveAlphaPin: return Gui(p, DT_INT32, "Waveform Alpha (blend)");
-    case kLoopAlphaPin: return Gui(p, DT_INT32, "Loop Alpha (blend)");
-    case kShadingRedPin: return Gui(p, DT_INT32, "Shading Red");
-    case kShadingGreenPin: return Gui(p, DT_INT32, "Shading Green");
-    case kShadingBluePin: return Gui(p, DT_INT32, "Shading Blue");
-    case kShadingAlphaPin: return Gui(p, DT_INT32, "Shading Alpha (blend)");
-    case kShadingXPin: return Gui(p, DT_INT32, "Shading X%");
-    case kShadingYPin: return Gui(p, DT_INT32, "Shading Y%");
-    default: return false;
-    }
 }
 
 void Module::OnStart() {
@@ -112,8 +47,8 @@ void Module::OnStart() {
     if (m_waitMarker != kWaiting) m_waitMarker = 0;
     m_replyCountdown = m_replyTimeout;
     m_displayPending = 1;
-    m_filePinConnected = PinAt(kFileNamePin)->HasConnection() ? 1 : 0;
-    m_linkConnected = PinAt(kLinkPin)->HasConnection() ? 1 : 0;
+    m_filePinConnected = PinAt(SlotOf(kFileNamePin))->HasConnection() ? 1 : 0;
+    m_linkConnected = PinAt(SlotOf(kLinkPin))->HasConnection() ? 1 : 0;
 }
 
 void Module::ObtainBlocks(int32_t tag) {
@@ -141,7 +76,7 @@ void Module::ObtainBlocks(int32_t tag) {
 
 void Module::OnPinStatus(SEPin* pin) {
     switch (pin->Index()) {
-    case kLinkPin: {
+    case SlotOf(kLinkPin): {
         if (m_linkConnected == 0) return;
         const uint32_t bits = sample::CurrentLinkBits(*pin);
         if (bits != m_keptLink) {
@@ -154,23 +89,23 @@ void Module::OnPinStatus(SEPin* pin) {
         }
         return;
     }
-    case kSampleNumberPin:
+    case SlotOf(kSampleNumberPin):
         if (m_sampleNumber != m_keptIndex) Select();
         return;
-    case kFileNamePin:
+    case SlotOf(kFileNamePin):
         m_loadPending = -1;
         m_displayPending = 1;
         return;
-    case kNormalisePin:
+    case SlotOf(kNormalisePin):
         m_gain = m_normalise >= 0 && m_normalise < static_cast<int16_t>(sizeof kGainTable / sizeof kGainTable[0])
                      ? kGainTable[m_normalise]
                      : 0.0f;
         SettingsTest();
         return;
-    case kStereoModePin:
-    case kLofiPin: SettingsTest(); return;
-    case kInvertPin:
-    case kReversePin: m_displayPending = 1; return;
+    case SlotOf(kStereoModePin):
+    case SlotOf(kLofiPin): SettingsTest(); return;
+    case SlotOf(kInvertPin):
+    case SlotOf(kReversePin): m_displayPending = 1; return;
     default: return;  // "Update Rate (Hz)" changes nothing
     }
 }
@@ -234,7 +169,7 @@ void Module::DisplayProcess(int32_t, int32_t sampleCount) {
 bool Module::TakeFileName() {
     if (m_filePinConnected) {
         m_pathBuffer[0] = '\0';
-        HostRequest(DSPREQ_READ_INPUT_TEXT, kFileNamePin, kPathBytes, m_pathBuffer, 0.0f);
+        HostRequest(DSPREQ_READ_INPUT_TEXT, SlotOf(kFileNamePin), kPathBytes, m_pathBuffer, 0.0f);
         m_pathBuffer[kPathBytes - 1] = '\0';
         return true;
     }

@@ -7,18 +7,19 @@
 
 #include <cstdint>
 
-#include "se_module_base.h"
+#include "number_list.h"
+#include "se_module.h"
+#include "lumetrace_pins.h"
 #include "slot_reader.h"
 #include "wave_records.h"
 
 namespace lumetrace {
 
-class Module : public SEModule_base {
+class Module : public SEModule<Module> {
 public:
     Module(SEHostCallback callback, int32_t hostReserved);
     ~Module() override;
 
-    bool DescribePin(int32_t index, SEPinProperties* properties) override;
     void OnStart() override;
     void OnPinStatus(SEPin* pin) override;
     void OnGuiMessage(int32_t value, int32_t index, void* pointer) override;
@@ -71,6 +72,52 @@ private:
     int16_t m_reverse = 0;
     int16_t m_sampleNumber = 0;
     int16_t m_keptIndex = -1;
+
+public:
+    // Pins 0 to 8 are the DSP object's; the rest are the GUI object's alone.
+    static constexpr SEPinRow<Module> kPinTable[] = {
+        {">QV_Vaultbank Link (Option 1)", DR_INPUT, DT_FSAMPLE, "", nullptr, 0, SEBind<&Module::m_linkBuffer>},
+        {"Sample # (Option 1)", DR_INPUT, DT_CHOICE, "0", sample::SampleNumberList(), IO_HOST_FLAG_4000,
+         SEBind<&Module::m_sampleNumber>},
+        {"Sample Filename (Option 2)", DR_INPUT, DT_STRING, nullptr, "wav", IO_FILE_PATH,
+         SEBind<&Module::m_fileName>},
+        {"Stereo Mode", DR_INPUT, DT_CHOICE, "1", "Mono,Stereo", 0, SEBind<&Module::m_stereoMode>},
+        {"Normalise (dBFS)", DR_INPUT, DT_CHOICE, "0", "OFF,0 dB,-6 dB,-12 dB,-18 dB,-24 dB", 0,
+         SEBind<&Module::m_normalise>},
+        {"LoFi", DR_INPUT, DT_CHOICE, "1", "OFF=1,1/2=2,1/4=4,1/8=8,1/16=16", 0, SEBind<&Module::m_lofi>},
+        {"Invert", DR_INPUT, DT_CHOICE, "0", "OFF,ON", 0, SEBind<&Module::m_invert>},
+        {"Reverse", DR_INPUT, DT_CHOICE, "0", "Foward,Reverse", 0, SEBind<&Module::m_reverse>},
+        {"Update Rate (Hz)", DR_INPUT, DT_CHOICE, "20",
+         "OFF,5Hz=5,10Hz=10,20Hz=20,30Hz=30,40Hz=40,50Hz=50,60Hz=60,70Hz=70,80Hz=80,90Hz=90,100Hz=100", 0,
+         SEBind<&Module::m_updateRate>},
+        {"Start % (Display)", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Size % (Display)", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Loop Start %", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Loop End % (* Not Size!)", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Background Red", DR_INPUT, DT_INT32, nullptr, "0", IO_UI_COMMUNICATION},
+        {"Background Green", DR_INPUT, DT_INT32, nullptr, "0", IO_UI_COMMUNICATION},
+        {"Background Blue", DR_INPUT, DT_INT32, nullptr, "0", IO_UI_COMMUNICATION},
+        {"Waveform Red", DR_INPUT, DT_INT32, nullptr, "255", IO_UI_COMMUNICATION},
+        {"Waveform Green", DR_INPUT, DT_INT32, nullptr, "255", IO_UI_COMMUNICATION},
+        {"Waveform Blue", DR_INPUT, DT_INT32, nullptr, "255", IO_UI_COMMUNICATION},
+        {"Loop Red", DR_INPUT, DT_INT32, nullptr, "255", IO_UI_COMMUNICATION},
+        {"Loop Green", DR_INPUT, DT_INT32, nullptr, "255", IO_UI_COMMUNICATION},
+        {"Loop Blue", DR_INPUT, DT_INT32, nullptr, "255", IO_UI_COMMUNICATION},
+        {"Display Mode", DR_INPUT, DT_CHOICE, nullptr, "Solid,Line 1,Line 2, Line 3", IO_UI_COMMUNICATION},
+        {"Wave Mode", DR_INPUT, DT_CHOICE, nullptr, "Quick, Peak", IO_UI_COMMUNICATION},
+        {"Display Active", DR_INPUT, DT_CHOICE, nullptr, "OFF,ON", IO_UI_COMMUNICATION},
+        {"GUI_FX_Mode", DR_INPUT, DT_CHOICE, nullptr, "OFF,Blend,Blend+Smooth", IO_UI_COMMUNICATION},
+        {"Background Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Waveform Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Loop Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading Red", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading Green", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading Blue", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading X%", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+        {"Shading Y%", DR_INPUT, DT_INT32, nullptr, nullptr, IO_UI_COMMUNICATION},
+    };
+    static_assert(SEPinCount(kPinTable) == kPinCount, "a row per pin index");
 };
 
 }  // namespace lumetrace

@@ -1,7 +1,7 @@
 #include "display_gui.h"
 
 #include "float_to_int.h"
-#include "pins.h"
+#include "lumetrace_pins.h"
 #include "platform/draw/gdi_objects.h"
 #include "platform/gui/fx_mode.h"
 #include "platform/kernel/shared_heap.h"

@@ -5,15 +5,14 @@
 #include "display_gui.h"
 #include "se_plugin.h"
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
-    descriptor->moduleName = "QV_Lumetrace2_GUI";
-    descriptor->uniqueId = "Lumetrace2_GUI_QV2008";
-    descriptor->aboutText =
-        "Lumetrace_2\nVer:2.90\n\nDisplays Sample waves or Sections of samples\n\n"
-        "*Note: The Display only updates when 'Playing' in SE";
-    descriptor->moduleFlags = MODULE_FLAG_40;
-    descriptor->guiFlags = GUI_FLAG_DRAWS | GUI_FLAG_100;
-    descriptor->sdkVersion = SDK_VERSION_2240;
-}
+namespace {
 
-SE_DECLARE_PLUGIN(lumetrace::Module, lumetrace::GuiModule)
+constexpr SEModuleFacts kFacts = {
+    "QV_Lumetrace2_GUI", "Lumetrace2_GUI_QV2008",
+    "Lumetrace_2\nVer:2.90\n\nDisplays Sample waves or Sections of samples\n\n"
+    "*Note: The Display only updates when 'Playing' in SE",
+    SDK_VERSION_2240, MODULE_FLAG_40, GUI_FLAG_DRAWS | GUI_FLAG_100};
+
+}  // namespace
+
+SE_DECLARE_PLUGIN(kFacts, lumetrace::Module, lumetrace::GuiModule)

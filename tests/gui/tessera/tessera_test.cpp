@@ -3,6 +3,7 @@
 // redraws; on Linux from the drawing recording, under Windows from pixels.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -598,6 +599,28 @@ TEST_F(TesseraRecording, LongTextsAreCutAndTheDrawnLengthCountsUnits) {
     EXPECT_EQ(families.at(1).text, std::string(63, 'f'));
 }
 
+// A position far outside the box puts the text's corner where no glyph can
+// reach the panel from; it is drawn there, held within a million pixels, and
+// a position that is no number draws nothing.
+TEST_F(TesseraRecording, TextsFarOutsideTheBoxAreHeldAndPositionsWithoutANumberDrawNothing) {
+    StartFresh();
+    box.SetGuiText(kText1, "a-b");
+    box.SetGuiText(kText2, "c-d");
+    box.SetGuiFloat(kText1X, -3.0e38f);
+    box.SetGuiFloat(kText1Y, 3.0e38f);
+    box.SetGuiFloat(kText2Y, std::numeric_limits<float>::infinity());
+    auto strings = Named(Paint(), "GdipDrawString");
+    ASSERT_EQ(strings.size(), 1u);
+    EXPECT_EQ(strings[0].text, "a-b");
+    EXPECT_EQ(strings[0].reals, (std::vector<float>{-1048576.0f, 1048576.0f, 100.0f, 0.0f}));
+    box.SetGuiFloat(kText1X, std::numeric_limits<float>::quiet_NaN());
+    box.SetGuiFloat(kText2Y, 250.0f);
+    strings = Named(Paint(), "GdipDrawString");
+    ASSERT_EQ(strings.size(), 1u);
+    EXPECT_EQ(strings[0].text, "c-d");
+    EXPECT_EQ(strings[0].reals, (std::vector<float>{0.0f, 250.0f, 100.0f, 0.0f}));
+}
+
 TEST_F(TesseraRecording, DisplayOffDrawsNothingAtAll) {
     StartFresh();
     box.SetGuiText(kText1, "hidden");
@@ -712,6 +735,26 @@ const char* InstalledFamily() {
         if (platform::gp::FontFamily(wide.c_str())) return name;
     }
     return nullptr;
+}
+
+// Wine's GDI+ stopped the process on some texts whose corner lay near the
+// float limits.
+TEST_F(TesseraPixels, ATextFarOutsideTheBoxLeavesTheBoxAsItIs) {
+    const char* family = InstalledFamily();
+    if (!family) GTEST_SKIP() << "no font family to draw with";
+    StartFresh();
+    SetColour(kBackgroundRed, 0, 0, 0, 255);
+    SetColour(kShadingRed, 0, 0, 0, 255);
+    box.SetGuiText(kText1Font, family);
+    for (const char* text : {"a-b", "a*b", "383*389*274"}) {
+        box.SetGuiText(kText1, text);
+        for (float y : {3.0e38f, -3.0e38f, 1.0e10f}) {
+            box.SetGuiFloat(kText1Y, y);
+            host::DrawTarget target(100, 100, 0x123456);
+            Paint(target);
+            EXPECT_EQ(target.Pixel(50, 50), 0u) << text << " at " << y;
+        }
+    }
 }
 
 TEST_F(TesseraPixels, TextIsDrawnOverTheBoxAndDisplayOffDrawsNothing) {

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "host.h"
+#include "modules/sample/reelgo/reelgo_pins.h"
 #include "sample_server.h"
+#include "se_item_list.h"
+#include "support/pin_rows.h"
 
 namespace {
 
-enum Pin : int32_t {
-    kLink = 0, kRate, kGate, kSampleNumber, kPlaybackMode, kLeft, kRight, kRoot, kAccuracy, kWaveQuality,
-    kActive, kPositionMode, kIndicator,
-};
+using namespace reelgo;
 
 constexpr int kEnd = 3, kRepeat = 4, kOsc = 5;
 
@@ -73,6 +73,33 @@ TEST(ReelgoDescriptor, NamesAndPins) {
     EXPECT_EQ(m.Pin(kRight).label, "Right");
     EXPECT_EQ(m.Pin(kPositionMode).extraText,
               "OFF,10Hz=10,20Hz=20,30Hz=30,40Hz=40,50Hz=50,60Hz=60,70Hz=70,80Hz=80,90Hz=90,100Hz=100");
+}
+
+TEST(ReelgoDescriptor, EveryPinRow) {
+    host::Host h;
+    host::ModuleInstance& m = h.Add("QV_Reelgo_KRV2");
+    const std::vector<test_support::PinRow> rows = {
+        {">QV_Sample Link", DR_INPUT, DT_FSAMPLE, "", nullptr, 0},
+        {"Playback Rate (ratio)", DR_INPUT, DT_FSAMPLE, "1.000", nullptr, 0},
+        {"Gate/Trigger", DR_INPUT, DT_FSAMPLE, "0.000", nullptr, 0},
+        {"Sample #", DR_INPUT, DT_CHOICE, "0", NumberItemListText<1, 255>(), 0},
+        {"Playback Mode", DR_INPUT, DT_CHOICE, "3", "End=3,Repeat=4,Osc=5", 0},
+        {"Left", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0},
+        {"Right", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0},
+        {"Root Pitch Adjust (ratio)", DR_INPUT, DT_FSAMPLE, "1.000", nullptr, 0},
+        {"Playback Mod Accuracy", DR_INPUT, DT_CHOICE, "1", "Low,High", 0},
+        {"Wave Quality", DR_INPUT, DT_CHOICE, "1", "Normal=1", 0},
+        {"Active", DR_INPUT, DT_CHOICE, "0", "OFF,ON", 0},
+        {"Sample Position Mode", DR_INPUT, DT_CHOICE, "0",
+         "OFF,10Hz=10,20Hz=20,30Hz=30,40Hz=40,50Hz=50,60Hz=60,70Hz=70,80Hz=80,90Hz=90,100Hz=100", 0},
+        {"Sample Position % (*Indicator)", DR_OUT, DT_FSAMPLE, "0", nullptr, 0},
+    };
+    ASSERT_EQ(rows.size(), static_cast<size_t>(kPinCount));
+    EXPECT_TRUE(test_support::PinsMatch(m, rows));
+    for (const host::PinInfo& pin : m.Pins()) {
+        EXPECT_NE(pin.variable, nullptr) << pin.index;
+        EXPECT_EQ(pin.slot, pin.index);
+    }
 }
 
 TEST(ReelgoVariants, ExactWindowEdgesDifferFromTheOneOutputPlayer) {

@@ -7,16 +7,12 @@
 #include <vector>
 
 #include "host.h"
+#include "modules/sample/reelvox/reelvox_pins.h"
 #include "sample_server.h"
 
 namespace reelvox_test {
 
-enum Pin : int32_t {
-    kLink = 0, kRate, kGate, kSampleNumber, kOut, kRoot, kAccuracy, kStereoMode, kWaveQuality, kActive,
-    kParameters, kUserLoopMode, kUserPlayMode, kUserStart, kUserEnd, kUserLoopStart, kUserLoopEnd,
-    kUserLoopFraction, kUserZeroCross, kLoopShiftIndex, kStartShift, kPositionMode, kIndicator, kStatusMode,
-    kCountWrap, kStatusOut, kLoopSizeOverride, kJump,
-};
+using namespace reelvox;
 
 // s[i] = i + 1: an output value tells the position it was read at.
 inline std::vector<float> Ramp(int32_t frames, float first = 1.0f) {

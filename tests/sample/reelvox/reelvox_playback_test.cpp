@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "reelvox_fixture.h"
+#include "se_item_list.h"
+#include "support/pin_rows.h"
 
 namespace reelvox_test {
 namespace {
@@ -33,6 +35,48 @@ TEST(ReelvoxDescriptor, NamesAndPins) {
     const std::string& shifts = m.Pin(kLoopShiftIndex).extraText;
     EXPECT_EQ(shifts.substr(0, 4), "0,1,");
     EXPECT_EQ(shifts.substr(shifts.size() - 4), ",256");
+}
+
+TEST(ReelvoxDescriptor, EveryPinRow) {
+    host::Host h;
+    host::ModuleInstance& m = h.Add("QV_Reelvox_KRV2");
+    const std::vector<test_support::PinRow> rows = {
+        {">QV_Sample Link", DR_INPUT, DT_FSAMPLE, "", nullptr, 0},
+        {"Playback Rate (ratio)", DR_INPUT, DT_FSAMPLE, "1.000", nullptr, 0},
+        {"Gate/Trigger", DR_INPUT, DT_FSAMPLE, "0.000", nullptr, 0},
+        {"Sample #", DR_INPUT, DT_CHOICE, "0", NumberItemListText<1, 255>(), IO_HOST_FLAG_4000},
+        {"Out", DR_OUT, DT_FSAMPLE, nullptr, nullptr, 0},
+        {"Root Pitch Adjust (ratio)", DR_INPUT, DT_FSAMPLE, "1.000", nullptr, 0},
+        {"Playback Mod Accuracy", DR_INPUT, DT_CHOICE, "1", "Low,High", 0},
+        {"Stereo Mode", DR_INPUT, DT_CHOICE, "0", "Left,Right,Sum(L+R)", 0},
+        {"Wave Quality", DR_INPUT, DT_CHOICE, "1", "Normal=1", 0},
+        {"Active", DR_INPUT, DT_CHOICE, "0", "OFF,ON", 0},
+        {"Play Paramaters", DR_INPUT, DT_CHOICE, "0", "Sample,User", 0},
+        {"User Loop Mode", DR_INPUT, DT_CHOICE, "0", "Forward,Alternate", 0},
+        {"User Play Mode", DR_INPUT, DT_CHOICE, "3", "End=3,Loop/Rel=4,Osc=5", 0},
+        {"User Start %", DR_INPUT, DT_FSAMPLE, "0", "99.9,0,99.9,0", 0},
+        {"User End %", DR_INPUT, DT_FSAMPLE, "100", "100,0.1,100,0.1", 0},
+        {"User Loop Start %", DR_INPUT, DT_FSAMPLE, "0", "99.9,0,99.9,0", 0},
+        {"User Loop End %", DR_INPUT, DT_FSAMPLE, "100", "100,0.1,100,0.1", 0},
+        {"User Loop Fraction", DR_INPUT, DT_FSAMPLE, "0", "1.0,0,1.0,0", 0},
+        {"User Locate Zero Crossing?", DR_INPUT, DT_CHOICE, "0", "OFF,ON", 0},
+        {"Loop Shift Index", DR_INPUT, DT_CHOICE, "0", NumberItemListText<0, 256>(), IO_HOST_FLAG_4000},
+        {"Start Shift %", DR_INPUT, DT_FSAMPLE, "0", "99.0,0,99.0,0", 0},
+        {"Sample Position Mode", DR_INPUT, DT_CHOICE, "0",
+         "OFF,5Hz=5,10Hz=10,20Hz=20,30Hz=30,40Hz=40,50Hz=50,60Hz=60,70Hz=70,80Hz=80,90Hz=90,100Hz=100", 0},
+        {"Sample Position % (*Indicator)", DR_OUT, DT_FSAMPLE, "0", nullptr, 0},
+        {"Status/Loop Output Mode", DR_INPUT, DT_CHOICE, "0", "OFF,Gate Retrigger,Pulse Trigger,Count", 0},
+        {"Count Mode Wrap", DR_INPUT, DT_CHOICE, nullptr, "1,2,4=3,8=7,16=15,32=31,64=63,128=127,256=255,512=511", 0},
+        {"Status/Loop Output", DR_OUT, DT_CHOICE, nullptr, nullptr, IO_HOST_FLAG_4000},
+        {"Loop Size Override (sm) 0=OFF", DR_INPUT, DT_FSAMPLE, "0", "1000.0,0,1000.0,0", 0},
+        {"Jump To Location % (-ve=Off)", DR_INPUT, DT_FSAMPLE, "-1", "100,-1,100,-1", 0},
+    };
+    ASSERT_EQ(rows.size(), static_cast<size_t>(kPinCount));
+    EXPECT_TRUE(test_support::PinsMatch(m, rows));
+    for (const host::PinInfo& pin : m.Pins()) {
+        EXPECT_NE(pin.variable, nullptr) << pin.index;
+        EXPECT_EQ(pin.slot, pin.index);
+    }
 }
 
 using Playback = PlayerTest;

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "host.h"
+#include "modules/waveform/lumetrace/lumetrace_pins.h"
+#include "support/pin_rows.h"
 
 namespace {
 
@@ -98,6 +101,15 @@ TEST(DisplayDescription, DescriptorAndPinTable) {
         EXPECT_EQ(pin.variable != nullptr, row.index <= 8);
         EXPECT_EQ(pin.slot, row.index <= 8 ? row.index : -1);
     }
+
+    // The same rows through the shared row check, which names every differing field.
+    const std::string numbers = SampleNumbers();
+    std::vector<test_support::PinRow> table;
+    for (const Row& row : rows)
+        table.push_back({row.label, DR_INPUT, row.datatype, row.initialText,
+                         row.extraText == kSampleNumbers ? numbers.c_str() : row.extraText, row.flags});
+    ASSERT_EQ(table.size(), static_cast<size_t>(lumetrace::kPinCount));
+    EXPECT_TRUE(test_support::PinsMatch(m, table));
 }
 
 }  // namespace

@@ -11,20 +11,25 @@
 #include <vector>
 
 #include "host.h"
+#include "modules/waveform/lumetrace/lumetrace_pins.h"
 #include "wav_fixture.h"
 
 namespace display {
 
-enum Slot : int32_t {
-    kLink = 0, kSampleNumber = 1, kFileName = 2, kStereoMode = 3, kNormalise = 4, kLofi = 5, kInvert = 6,
-    kReverse = 7, kUpdateRate = 8,
-};
-enum GuiPin : int32_t {
-    kStartPercent = 9, kSizePercent = 10, kLoopStartPercent = 11, kLoopEndPercent = 12,
-    kBackgroundRed = 13, kWaveRed = 16, kLoopRed = 19, kDisplayMode = 22, kWaveMode = 23, kDisplayActive = 24,
-    kFxMode = 25, kBackgroundAlpha = 26, kWaveAlpha = 27, kLoopAlpha = 28, kShadingRed = 29, kShadingAlpha = 32,
-    kShadingX = 33, kShadingY = 34,
-};
+// The pins by their header's names: 0 to 8 are DSP pins (slot = index), the rest GUI pins.
+constexpr int32_t kLink = lumetrace::kLinkPin, kSampleNumber = lumetrace::kSampleNumberPin,
+                  kFileName = lumetrace::kFileNamePin, kStereoMode = lumetrace::kStereoModePin,
+                  kNormalise = lumetrace::kNormalisePin, kLofi = lumetrace::kLofiPin, kInvert = lumetrace::kInvertPin,
+                  kReverse = lumetrace::kReversePin, kUpdateRate = lumetrace::kUpdateRatePin;
+constexpr int32_t kStartPercent = lumetrace::kStartPercentPin, kSizePercent = lumetrace::kSizePercentPin,
+                  kLoopStartPercent = lumetrace::kLoopStartPercentPin, kLoopEndPercent = lumetrace::kLoopEndPercentPin,
+                  kBackgroundRed = lumetrace::kBackgroundRedPin, kWaveRed = lumetrace::kWaveRedPin,
+                  kLoopRed = lumetrace::kLoopRedPin, kDisplayMode = lumetrace::kDisplayModePin,
+                  kWaveMode = lumetrace::kWaveModePin, kDisplayActive = lumetrace::kDisplayActivePin,
+                  kFxMode = lumetrace::kFxModePin, kBackgroundAlpha = lumetrace::kBackgroundAlphaPin,
+                  kWaveAlpha = lumetrace::kWaveAlphaPin, kLoopAlpha = lumetrace::kLoopAlphaPin,
+                  kShadingRed = lumetrace::kShadingRedPin, kShadingAlpha = lumetrace::kShadingAlphaPin,
+                  kShadingX = lumetrace::kShadingXPin, kShadingY = lumetrace::kShadingYPin;
 enum Message : int32_t { kDisplayUpdate = 0, kLoadRequest = 1 };
 constexpr int32_t kBlock = 64;
 

@@ -1,4 +1,4 @@
-// Pin indices of the waveform display. Pins 0 to 8 are the DSP object's
+// QV_Lumetrace2_GUI's pin indices. Pins 0 to 8 are the DSP object's
 // (their slot numbers equal their indices); 9 to 34 are GUI pins.
 #pragma once
 

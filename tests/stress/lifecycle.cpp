@@ -1,0 +1,109 @@
+#include "lifecycle.h"
+
+#include <cstdio>
+#include <string>
+
+#include "action_log.h"
+#include "draw_target.h"
+#include "host.h"
+
+#if defined(_WIN32)
+#define PSAPI_VERSION 2
+#include <windows.h>
+#include <psapi.h>
+#else
+#include <malloc.h>
+#include "platform/draw/recording/recorder.h"
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+#endif
+
+namespace stress {
+namespace {
+
+// Bytes the process holds: the sanitizer allocator's count on Linux, the
+// private bytes on Windows (a coarser measure, hence its larger margin).
+int64_t MemoryInUse() {
+#if defined(_WIN32)
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                              sizeof counters))
+        return 0;
+    return static_cast<int64_t>(counters.PrivateUsage);
+#elif defined(__SANITIZE_ADDRESS__)
+    return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+    return static_cast<int64_t>(mallinfo2().uordblks);
+#endif
+}
+
+#if defined(_WIN32)
+constexpr int64_t kMemoryMargin = 4 * 1024 * 1024;
+#else
+constexpr int64_t kMemoryMargin = 256 * 1024;
+#endif
+
+int32_t DrawingObjects() {
+#if defined(_WIN32)
+    return static_cast<int32_t>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+#else
+    return platform::recording::LiveObjects() + platform::recording::GdiplusSessions();
+#endif
+}
+
+void Cycle(const std::string& module, uint32_t n) {
+    host::Host h(44100.0f, 64);
+    host::ModuleInstance& m = h.Add(module);
+    m.StartDsp();
+    m.StartGui(n % 2 == 1);
+    {
+        host::DrawTarget target(m.PanelWidth() > 0 ? m.PanelWidth() : 200, m.PanelHeight() > 0 ? m.PanelHeight() : 100);
+        m.Draw(target.Dc());
+    }
+    m.PointerDown(5, 5);
+    m.PointerUp(5, 5);
+    m.RunIdleTicks(2);
+    h.Run(130);
+#if !defined(_WIN32)
+    platform::recording::ClearCalls();
+#endif
+}
+
+}  // namespace
+
+int RunLifecycle(const std::string& module, uint32_t cycles, uint64_t seed) {
+    ActionLog::BeginCase("seed " + std::to_string(seed) + ", module " + module + ", " + std::to_string(cycles) +
+                         " create/destroy cycles; to run them alone: stress --module " + module + " --cycles " +
+                         std::to_string(cycles) + " --cases 0");
+    ActionLog::Add("each cycle: a host at 44100 Hz, blocks of 64; DSP and GUI started (restored every other time), "
+                   "one paint, a click, idle ticks, 130 samples, then everything shut down");
+    const uint32_t warmUp = cycles < 20 ? cycles / 2 : 10;
+    int64_t memory = 0;
+    int32_t objects = 0;
+    for (uint32_t n = 0; n < cycles; ++n) {
+        if (n == warmUp) {
+            memory = MemoryInUse();
+            objects = DrawingObjects();
+        }
+        ActionScope scope;
+        Cycle(module, n);
+    }
+    int findings = 0;
+    const int64_t grown = MemoryInUse() - memory;
+    const int32_t more = DrawingObjects() - objects;
+    if (cycles > warmUp && grown > kMemoryMargin) {
+        ActionLog::Report(module + ": memory in use grew by " + std::to_string(grown) + " bytes over " +
+                          std::to_string(cycles - warmUp) + " cycles");
+        ++findings;
+    }
+    if (cycles > warmUp && more > 0) {
+        ActionLog::Report(module + ": " + std::to_string(more) + " more drawing objects alive after " +
+                          std::to_string(cycles - warmUp) + " cycles");
+        ++findings;
+    }
+    return findings;
+}
+
+}  // namespace stress
