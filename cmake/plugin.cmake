@@ -2,7 +2,8 @@
 #               SOURCES ... [LIBS ...])
 #
 # Builds one plug-in library: the module's sources, the exported entry points
-# and the framework variant of its family. The family decides how the
+# and the framework variant of its family. The target is named after the
+# file it makes; OUTPUT_NAME only where the file name cannot be a target's. The family decides how the
 # framework stores the current process function and whether contract checks
 # are compiled in:
 #   QV  12-byte process reference, checks on   (the QV_ deliverables)
@@ -15,7 +16,7 @@ function(qv_add_plugin target)
   endif()
   string(TOLOWER ${P_FAMILY} family)
   add_library(${target} MODULE ${P_SOURCES} ${PROJECT_SOURCE_DIR}/framework/se_plugin_exports.cpp)
-  target_link_libraries(${target} PRIVATE framework_${family} ${P_LIBS})
+  target_link_libraries(${target} PRIVATE framework_${family} ${P_LIBS} qv_warnings qv_sanitizers)
   set_target_properties(${target} PROPERTIES PREFIX "")
   if(P_OUTPUT_NAME)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME "${P_OUTPUT_NAME}")

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "../platform/win32_types.h"
+#include "win32_types.h"
 #include "se_entry.h"
 #include "se_gui_opcodes.h"
 

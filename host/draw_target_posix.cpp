@@ -7,7 +7,7 @@
 #include <map>
 
 #include "bitmap_file.h"
-#include "platform/draw/recording/recorder.h"
+#include "draw/recording/recorder.h"
 
 namespace host {
 

@@ -28,7 +28,7 @@
 #include "se_gui_opcodes.h"
 #include "se_pin_properties.h"
 #include "se_timed_event.h"
-#include "../platform/win32_types.h"
+#include "win32_types.h"
 
 namespace host {
 

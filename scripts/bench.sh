@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the benchmarks optimised, without sanitizers (Linux i386), and runs
-# each one. Every row prints a cost per sample, the reference loop's, their
-# ratio and the goal for it.
+# Builds the benchmarks optimised, without sanitizers (Linux i386, the bench
+# preset in CMakePresets.json), and runs each one. Every row prints a cost
+# per sample, the reference loop's, their ratio and the goal for it.
 #   bash scripts/bench.sh                   nanoseconds (best of several rounds)
 #   bash scripts/bench.sh --instructions    instructions, counted by valgrind's
 #                                           callgrind (stable on a busy machine)
@@ -18,10 +18,8 @@ fi
 bench_packages=(libsndfile1-dev:i386)
 (( instructions )) && bench_packages+=(valgrind)
 bash scripts/setup.sh "${bench_packages[@]}"
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_BUILD_TESTS=OFF >/dev/null
-jobs=$(nproc)
-(( jobs > 8 )) && jobs=8
-cmake --build build/bench -j"$jobs"
+cmake --preset bench >/dev/null
+cmake --build --preset bench
 
 benches=()
 if (( $# > 0 )); then

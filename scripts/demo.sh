@@ -13,8 +13,8 @@ mkdir -p "$out"
 rm -f "$out"/*.png "$out"/*.wav
 
 echo "== Building the Windows deliverables and the host (output in $out/build.log)"
-if ! { cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Debug &&
-       cmake --build build/windows -j"${JOBS:-$(nproc)}" --target demo_programs; } >"$out/build.log" 2>&1; then
+if ! { cmake --preset windows &&
+       cmake --build --preset windows ${JOBS:+-j "$JOBS"} --target demo_programs; } >"$out/build.log" 2>&1; then
   tail -n 20 "$out/build.log"
   echo "demo: the build failed, see $out/build.log" >&2
   exit 1

@@ -17,8 +17,8 @@ seed="${2:-1}"
 shift $(( $# < 2 ? $# : 2 ))
 root=$(pwd)
 
-cmake -S tests/fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null || exit 1
-cmake --build build/fuzz -j8 >/dev/null || { cmake --build build/fuzz -j1 2>&1 | tail -30; exit 1; }
+cmake --preset fuzz >/dev/null || exit 1
+cmake --build --preset fuzz >/dev/null || { cmake --build --preset fuzz -j1 2>&1 | tail -30; exit 1; }
 
 if [ $# -gt 0 ]; then
   targets=("$@")

@@ -15,13 +15,12 @@ seed="${2:-$(date +%s)}"
 which="${3:-both}"
 status=0
 if [ "$which" != windows ]; then
-  cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=Debug >/dev/null && cmake --build build/linux -j8 --target stress >/dev/null || exit 1
+  cmake --preset linux >/dev/null && cmake --build --preset linux --target stress >/dev/null || exit 1
   echo "== stress, Linux i386 (ASan + UBSan), seed $seed, ${seconds} s"
   (cd build/linux/bin && ./stress --seed "$seed" --seconds "$seconds" --cycles 1000) || status=1
 fi
 if [ "$which" != linux ]; then
-  cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Debug >/dev/null &&
-    cmake --build build/windows -j8 --target stress >/dev/null || exit 1
+  cmake --preset windows >/dev/null && cmake --build --preset windows --target stress >/dev/null || exit 1
   source scripts/wine-env.sh
   echo "== stress, Windows i686 DLLs under Wine, seed $seed, ${seconds} s"
   (cd build/windows/bin && wine stress.exe --seed "$seed" --seconds "$seconds" --cycles 1000) || status=1

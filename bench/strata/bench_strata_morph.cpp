@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bench_harness.h"
-#include "gui/strata/morph_test_support.h"
+#include "morph_test_support.h"
 #include "host.h"
 
 namespace {

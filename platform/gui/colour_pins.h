@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "framework/se_gui_base.h"
+#include "se_gui_base.h"
 
 namespace platform {
 

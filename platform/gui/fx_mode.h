@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/draw/gdiplus_objects.h"
+#include "draw/gdiplus_objects.h"
 
 namespace platform {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/se_gui_base.h"
+#include "se_gui_base.h"
 
 namespace platform {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "framework/se_gui_base.h"
-#include "platform/draw/gdiplus_objects.h"
+#include "se_gui_base.h"
+#include "draw/gdiplus_objects.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "text_conversion.h"
 
-#include "platform/text/utf_codec.h"
+#include "text/utf_codec.h"
 
 namespace platform {
 namespace {

@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-#include "framework/float_to_int.h"
+#include "float_to_int.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "framework/se_gate_sample.h"
+#include "se_gate_sample.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host.h"
-#include "plugins/probe_protocol.h"
+#include "probe_protocol.h"
 
 namespace probe {
 

@@ -17,8 +17,8 @@
 
 #include "fuzz_support.h"
 #include "gui_fuzz_host.h"
-#include "modules/text/folderscan/folderscan_gui.h"
-#include "modules/text/folderscan/folderscan_pins.h"
+#include "folderscan_gui.h"
+#include "folderscan_pins.h"
 
 using namespace folderscan;
 namespace fs = std::filesystem;

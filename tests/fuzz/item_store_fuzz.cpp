@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "modules/text/slotrow/item_store.h"
+#include "item_store.h"
 
 using namespace slotrow;
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "modules/gui/strata/morph_preset_text.h"
+#include "morph_preset_text.h"
 
 using namespace strata;
 

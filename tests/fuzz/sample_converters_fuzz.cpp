@@ -13,8 +13,8 @@
 
 #include "fuzz_file.h"
 #include "fuzz_support.h"
-#include "modules/waveform/lumetrace/sample_converters.h"
-#include "platform/kernel/input_file.h"
+#include "sample_converters.h"
+#include "kernel/input_file.h"
 
 using namespace lumetrace;
 

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "fuzz_support.h"
-#include "modules/text/beaconrow/shared_table.h"
+#include "shared_table.h"
 
 using namespace beaconrow;
 

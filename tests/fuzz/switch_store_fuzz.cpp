@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "modules/gui/lattix/switch_store.h"
+#include "switch_store.h"
 
 using namespace lattix;
 

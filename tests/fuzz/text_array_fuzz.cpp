@@ -11,10 +11,10 @@
 
 #include "fuzz_support.h"
 #include "gui_fuzz_host.h"
-#include "modules/text/slotrow/item_store.h"
-#include "modules/text/slotrow/slotrow_gui.h"
-#include "modules/text/slotrow/slotrow_pins.h"
-#include "platform/kernel/test_hooks_provider.h"
+#include "item_store.h"
+#include "slotrow_gui.h"
+#include "slotrow_pins.h"
+#include "kernel/test_hooks_provider.h"
 
 using namespace slotrow;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/kernel/text_conversion.h"
+#include "kernel/text_conversion.h"
 
 namespace {
 

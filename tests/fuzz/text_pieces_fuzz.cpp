@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "modules/text/strandjoin/text_pieces.h"
+#include "text_pieces.h"
 
 namespace {
 

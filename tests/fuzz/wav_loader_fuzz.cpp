@@ -17,10 +17,10 @@
 
 #include "fuzz_file.h"
 #include "fuzz_support.h"
-#include "modules/waveform/lumetrace/sample_converters.h"
-#include "modules/waveform/lumetrace/wav_loader.h"
-#include "modules/waveform/lumetrace/wave_records.h"
-#include "platform/kernel/shared_heap.h"
+#include "sample_converters.h"
+#include "wav_loader.h"
+#include "wave_records.h"
+#include "kernel/shared_heap.h"
 
 using namespace lumetrace;
 

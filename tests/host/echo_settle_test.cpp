@@ -14,18 +14,18 @@
 #include <vector>
 
 #include "draw_target.h"
-#include "gui/strata/morph_test_support.h"
+#include "morph_test_support.h"
 #include "host.h"
-#include "modules/gui/lattix/lattix_pins.h"
-#include "modules/gui/strata/morph_pins.h"
-#include "modules/gui/tessera/tessera_pins.h"
-#include "modules/text/beaconrow/beaconrow_pins.h"
-#include "modules/text/folderscan/folderscan_pins.h"
-#include "modules/text/slotrow/slotrow_pins.h"
-#include "modules/waveform/lumetrace/lumetrace_pins.h"
-#include "platform/kernel/test_hooks_provider.h"
-#include "support/process_id.h"
-#include "text/folderscan/folder_list_items.h"
+#include "lattix_pins.h"
+#include "morph_pins.h"
+#include "tessera_pins.h"
+#include "beaconrow_pins.h"
+#include "folderscan_pins.h"
+#include "slotrow_pins.h"
+#include "lumetrace_pins.h"
+#include "kernel/test_hooks_provider.h"
+#include "process_id.h"
+#include "folder_list_items.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "sample_server.h"
 #include "sample_slot.h"
-#include "waveform/lumetrace/wav_fixture.h"
+#include "wav_fixture.h"
 #include "wav_file.h"
 
 namespace {

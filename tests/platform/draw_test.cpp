@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "draw_target.h"
-#include "platform/draw/gdi_objects.h"
-#include "platform/draw/gdiplus_objects.h"
-#include "platform/gui/shading.h"
+#include "draw/gdi_objects.h"
+#include "draw/gdiplus_objects.h"
+#include "gui/shading.h"
 
 #if !defined(_WIN32)
-#include "platform/draw/recording/recorder.h"
+#include "draw/recording/recorder.h"
 namespace rec = platform::recording;
 #endif
 

@@ -19,19 +19,19 @@
 #endif
 
 #include "child_process.h"
-#include "support/foreign_shared_block.h"
-#include "support/process_id.h"
-#include "platform/kernel/folder_search.h"
-#include "platform/kernel/input_file.h"
+#include "foreign_shared_block.h"
+#include "process_id.h"
+#include "kernel/folder_search.h"
+#include "kernel/input_file.h"
 #if !defined(_WIN32)
-#include "platform/kernel/posix_path.h"
+#include "kernel/posix_path.h"
 #endif
-#include "platform/kernel/shared_heap.h"
-#include "platform/kernel/shared_memory.h"
-#include "platform/kernel/test_hooks_provider.h"
-#include "platform/kernel/text_conversion.h"
-#include "platform/kernel/tick_count.h"
-#include "platform/kernel/warning_box.h"
+#include "kernel/shared_heap.h"
+#include "kernel/shared_memory.h"
+#include "kernel/test_hooks_provider.h"
+#include "kernel/text_conversion.h"
+#include "kernel/tick_count.h"
+#include "kernel/warning_box.h"
 
 namespace fs = std::filesystem;
 

@@ -10,12 +10,12 @@
 #include "draw_target.h"
 #include "host.h"
 #include "panel.h"
-#include "platform/kernel/test_hooks_provider.h"
-#include "platform/gui/colour_pins.h"
+#include "kernel/test_hooks_provider.h"
+#include "gui/colour_pins.h"
 #include "test_panel_pins.h"
 
 #if !defined(_WIN32)
-#include "platform/draw/recording/recorder.h"
+#include "draw/recording/recorder.h"
 namespace rec = platform::recording;
 #endif
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/kernel/shared_memory.h"
+#include "kernel/shared_memory.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) return 10;

@@ -7,16 +7,16 @@
 
 #include <string>
 
-#include "platform/draw/gdi_objects.h"
-#include "platform/draw/gdiplus_objects.h"
-#include "platform/gui/colour_pins.h"
-#include "platform/gui/fx_mode.h"
-#include "platform/gui/own_writes.h"
-#include "platform/gui/redraw_counter.h"
-#include "platform/gui/shading.h"
-#include "platform/kernel/text_conversion.h"
-#include "platform/kernel/tick_count.h"
-#include "platform/kernel/warning_box.h"
+#include "draw/gdi_objects.h"
+#include "draw/gdiplus_objects.h"
+#include "gui/colour_pins.h"
+#include "gui/fx_mode.h"
+#include "gui/own_writes.h"
+#include "gui/redraw_counter.h"
+#include "gui/shading.h"
+#include "kernel/text_conversion.h"
+#include "kernel/tick_count.h"
+#include "kernel/warning_box.h"
 #include "test_panel_pins.h"
 
 namespace {

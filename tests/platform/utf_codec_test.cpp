@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/text/utf_codec.h"
+#include "text/utf_codec.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <psapi.h>
 #else
 #include <malloc.h>
-#include "platform/draw/recording/recorder.h"
+#include "draw/recording/recorder.h"
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif

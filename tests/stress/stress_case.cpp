@@ -15,7 +15,7 @@
 #include "sample_server.h"
 #include "stress_random.h"
 #if !defined(_WIN32)
-#include "platform/draw/recording/recorder.h"
+#include "draw/recording/recorder.h"
 #endif
 
 namespace stress {

@@ -21,7 +21,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "platform/kernel/shared_memory.h"
+#include "kernel/shared_memory.h"
 #endif
 
 namespace test_support {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/kernel/tick_count.h"
+#include "kernel/tick_count.h"
 
 namespace gui_common {
 

@@ -4,7 +4,7 @@
 
 #include "float_to_int.h"
 #include "gui_random.h"
-#include "platform/kernel/tick_count.h"
+#include "kernel/tick_count.h"
 
 namespace lattix {
 

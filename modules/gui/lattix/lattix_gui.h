@@ -7,11 +7,11 @@
 #include <string>
 
 #include "lattix_pins.h"
-#include "platform/draw/gdiplus_objects.h"
-#include "platform/gui/colour_pins.h"
-#include "platform/gui/known_pins.h"
-#include "platform/gui/own_writes.h"
-#include "platform/gui/redraw_counter.h"
+#include "draw/gdiplus_objects.h"
+#include "gui/colour_pins.h"
+#include "gui/known_pins.h"
+#include "gui/own_writes.h"
+#include "gui/redraw_counter.h"
 #include "se_gui_base.h"
 #include "switch_store.h"
 

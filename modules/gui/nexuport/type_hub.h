@@ -10,7 +10,7 @@
 
 #include "float_to_int.h"
 #include "nexuport_pins.h"
-#include "platform/gui/known_pins.h"
+#include "gui/known_pins.h"
 #include "se_plugin.h"
 #include "se_sleeping_module.h"
 

@@ -10,7 +10,7 @@
 #include "float_to_int.h"
 #include "morph_pins.h"
 #include "morph_preset_text.h"
-#include "platform/gui/fx_mode.h"
+#include "gui/fx_mode.h"
 #include "se_item_list.h"
 #include "se_plugin.h"
 #include "se_sleep_countdown.h"

@@ -15,12 +15,12 @@
 #include "morph_panel.h"
 #include "morph_pins.h"
 #include "morph_preset_text.h"
-#include "platform/draw/gdiplus_objects.h"
-#include "platform/gui/colour_pins.h"
-#include "platform/gui/known_pins.h"
-#include "platform/gui/own_writes.h"
-#include "platform/gui/redraw_counter.h"
-#include "platform/gui/shading.h"
+#include "draw/gdiplus_objects.h"
+#include "gui/colour_pins.h"
+#include "gui/known_pins.h"
+#include "gui/own_writes.h"
+#include "gui/redraw_counter.h"
+#include "gui/shading.h"
 #include "se_plugin.h"
 
 namespace strata {

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "float_to_int.h"
-#include "platform/draw/gdi_objects.h"
-#include "platform/draw/gdiplus_objects.h"
-#include "platform/gui/fx_mode.h"
-#include "platform/gui/shading.h"
-#include "platform/kernel/text_conversion.h"
+#include "draw/gdi_objects.h"
+#include "draw/gdiplus_objects.h"
+#include "gui/fx_mode.h"
+#include "gui/shading.h"
+#include "kernel/text_conversion.h"
 
 namespace strata {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "morph_pins.h"
-#include "platform/draw/gdi_api.h"
-#include "platform/gui/colour_pins.h"
+#include "draw/gdi_api.h"
+#include "gui/colour_pins.h"
 
 namespace strata {
 

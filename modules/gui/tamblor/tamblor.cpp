@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "gui_random.h"
-#include "platform/gui/own_writes.h"
-#include "platform/kernel/tick_count.h"
+#include "gui/own_writes.h"
+#include "kernel/tick_count.h"
 #include "se_plugin.h"
 #include "se_sleeping_module.h"
 #include "tamblor_pins.h"

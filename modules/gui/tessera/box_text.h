@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/se_gui_base.h"
-#include "platform/draw/gdiplus_objects.h"
-#include "platform/gui/colour_pins.h"
-#include "platform/kernel/text_conversion.h"
+#include "se_gui_base.h"
+#include "draw/gdiplus_objects.h"
+#include "gui/colour_pins.h"
+#include "kernel/text_conversion.h"
 
 namespace tessera {
 

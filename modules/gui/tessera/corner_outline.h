@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/draw/gdiplus_objects.h"
+#include "draw/gdiplus_objects.h"
 
 namespace tessera {
 

@@ -7,11 +7,11 @@
 
 #include "box_text.h"
 #include "corner_outline.h"
-#include "platform/draw/gdiplus_objects.h"
-#include "platform/gui/colour_pins.h"
-#include "platform/gui/own_writes.h"
-#include "platform/gui/redraw_counter.h"
-#include "platform/gui/shading.h"
+#include "draw/gdiplus_objects.h"
+#include "gui/colour_pins.h"
+#include "gui/own_writes.h"
+#include "gui/redraw_counter.h"
+#include "gui/shading.h"
 #include "tessera_pins.h"
 
 namespace {

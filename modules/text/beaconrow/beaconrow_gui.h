@@ -8,8 +8,8 @@
 #include <string>
 
 #include "beaconrow_pins.h"
-#include "platform/gui/known_pins.h"
-#include "platform/gui/own_writes.h"
+#include "gui/known_pins.h"
+#include "gui/own_writes.h"
 #include "se_gui_base.h"
 #include "shared_table.h"
 

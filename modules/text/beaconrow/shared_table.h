@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/kernel/shared_memory.h"
+#include "kernel/shared_memory.h"
 
 namespace beaconrow {
 

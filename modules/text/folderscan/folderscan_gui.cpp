@@ -4,8 +4,8 @@
 
 #include "folder_names.h"
 #include "folderscan_pins.h"
-#include "platform/kernel/folder_search.h"
-#include "platform/kernel/text_conversion.h"
+#include "kernel/folder_search.h"
+#include "kernel/text_conversion.h"
 
 namespace folderscan {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "float_to_int.h"
 #include "item_store.h"
-#include "platform/kernel/warning_box.h"
+#include "kernel/warning_box.h"
 #include "slotrow_pins.h"
 
 namespace slotrow {

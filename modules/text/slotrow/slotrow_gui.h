@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/known_pins.h"
+#include "gui/known_pins.h"
 #include "se_gui_base.h"
 #include "slotrow_pins.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/gui/known_pins.h"
-#include "platform/gui/own_writes.h"
+#include "gui/known_pins.h"
+#include "gui/own_writes.h"
 #include "se_gui_base.h"
 #include "strandjoin_pins.h"
 

@@ -2,9 +2,9 @@
 
 #include "float_to_int.h"
 #include "lumetrace_pins.h"
-#include "platform/draw/gdi_objects.h"
-#include "platform/gui/fx_mode.h"
-#include "platform/kernel/shared_heap.h"
+#include "draw/gdi_objects.h"
+#include "gui/fx_mode.h"
+#include "kernel/shared_heap.h"
 #include "wav_loader.h"
 
 namespace lumetrace {

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "platform/draw/gdiplus_objects.h"
-#include "platform/gui/colour_pins.h"
-#include "platform/gui/redraw_counter.h"
-#include "platform/gui/shading.h"
+#include "draw/gdiplus_objects.h"
+#include "gui/colour_pins.h"
+#include "gui/redraw_counter.h"
+#include "gui/shading.h"
 #include "se_gui_base.h"
 #include "wave_outline.h"
 #include "wave_records.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "float_to_int.h"
-#include "platform/kernel/input_file.h"
+#include "kernel/input_file.h"
 
 namespace lumetrace {
 namespace {

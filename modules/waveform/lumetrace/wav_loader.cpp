@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/kernel/input_file.h"
-#include "platform/kernel/shared_heap.h"
+#include "kernel/input_file.h"
+#include "kernel/shared_heap.h"
 #include "sample_converters.h"
 #include "sample_normalise.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "../../win32_types.h"
+#include "win32_types.h"
 #include "draw_api.h"
 
 typedef int32_t BOOL;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <set>
 
-#include "platform/text/utf_codec.h"
+#include "text/utf_codec.h"
 #include "registry.h"
 
 using namespace platform::recording;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gui_random.h"
-#include "platform/kernel/test_hooks_provider.h"
+#include "kernel/test_hooks_provider.h"
 
 namespace {
 

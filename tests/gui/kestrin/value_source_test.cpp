@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/gui/kestrin/kestrin_pins.h"
-#include "support/pin_rows.h"
+#include "kestrin_pins.h"
+#include "pin_rows.h"
 
 namespace {
 

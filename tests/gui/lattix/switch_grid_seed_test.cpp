@@ -5,8 +5,8 @@
 #include <string>
 
 #include "host.h"
-#include "modules/gui/lattix/lattix_pins.h"
-#include "platform/kernel/test_hooks_provider.h"
+#include "lattix_pins.h"
+#include "kernel/test_hooks_provider.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 
 #include "draw_target.h"
 #include "host.h"
-#include "modules/gui/lattix/lattix_pins.h"
-#include "platform/kernel/test_hooks_provider.h"
-#include "support/pin_rows.h"
+#include "lattix_pins.h"
+#include "kernel/test_hooks_provider.h"
+#include "pin_rows.h"
 
 #if !defined(_WIN32)
-#include "platform/draw/recording/recorder.h"
+#include "draw/recording/recorder.h"
 namespace rec = platform::recording;
 #endif
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/gui/nexuport/nexuport_pins.h"
-#include "support/pin_rows.h"
+#include "nexuport_pins.h"
+#include "pin_rows.h"
 
 namespace {
 

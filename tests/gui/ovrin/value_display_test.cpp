@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/gui/ovrin/ovrin_pins.h"
-#include "support/pin_rows.h"
+#include "ovrin_pins.h"
+#include "pin_rows.h"
 
 namespace {
 

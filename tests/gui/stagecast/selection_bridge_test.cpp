@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host.h"
-#include "modules/gui/stagecast/stagecast_pins.h"
+#include "stagecast_pins.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/strata/morph_test_support.h"
+#include "morph_test_support.h"
 #include "host.h"
 
 namespace {

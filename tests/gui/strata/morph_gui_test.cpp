@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "draw_target.h"
-#include "gui/strata/morph_test_support.h"
+#include "morph_test_support.h"
 #include "host.h"
 
 namespace {

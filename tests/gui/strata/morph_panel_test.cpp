@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "draw_target.h"
-#include "gui/strata/morph_test_support.h"
+#include "morph_test_support.h"
 #include "host.h"
 
 #if !defined(_WIN32)
-#include "platform/draw/recording/recorder.h"
+#include "draw/recording/recorder.h"
 namespace rec = platform::recording;
 #endif
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/strata/morph_test_support.h"
+#include "morph_test_support.h"
 #include "host.h"
-#include "support/pin_rows.h"
+#include "pin_rows.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "morph_panel.h"
 #include "morph_preset_text.h"
-#include "gui/strata/morph_test_support.h"
+#include "morph_test_support.h"
 
 namespace {
 

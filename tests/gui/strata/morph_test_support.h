@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "modules/gui/strata/morph_pins.h"
+#include "morph_pins.h"
 
 namespace morph_test {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "host.h"
-#include "modules/gui/tamblor/tamblor_pins.h"
-#include "platform/kernel/test_hooks_provider.h"
+#include "tamblor_pins.h"
+#include "kernel/test_hooks_provider.h"
 
 namespace {
 

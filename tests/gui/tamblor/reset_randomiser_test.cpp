@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/gui/tamblor/tamblor_pins.h"
-#include "platform/kernel/test_hooks_provider.h"
-#include "support/pin_rows.h"
+#include "tamblor_pins.h"
+#include "kernel/test_hooks_provider.h"
+#include "pin_rows.h"
 
 namespace {
 

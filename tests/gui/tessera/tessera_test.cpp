@@ -9,12 +9,12 @@
 
 #include "draw_target.h"
 #include "host.h"
-#include "modules/gui/tessera/tessera_pins.h"
-#include "platform/draw/gdiplus_objects.h"
-#include "support/pin_rows.h"
+#include "tessera_pins.h"
+#include "draw/gdiplus_objects.h"
+#include "pin_rows.h"
 
 #if !defined(_WIN32)
-#include "platform/draw/recording/recorder.h"
+#include "draw/recording/recorder.h"
 namespace rec = platform::recording;
 #endif
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "envelope_fixture.h"
-#include "modules/modulation/contoura/envelope_info.h"
+#include "envelope_info.h"
 
 namespace contoura_test {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/modulation/contoura/envelope_pins.h"
+#include "envelope_pins.h"
 
 namespace contoura_test {
 

@@ -1,7 +1,7 @@
 // The EnvelopeInfo record as a display reads it: its layout through the GUI
 // pin, the counter in the pin value's low bits, and when it is sent.
 #include "envelope_fixture.h"
-#include "modules/modulation/contoura/envelope_info.h"
+#include "envelope_info.h"
 
 namespace contoura_test {
 namespace {

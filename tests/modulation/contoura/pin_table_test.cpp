@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "envelope_fixture.h"
-#include "support/pin_rows.h"
+#include "pin_rows.h"
 
 namespace contoura_test {
 namespace {

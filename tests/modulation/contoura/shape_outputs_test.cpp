@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "envelope_fixture.h"
-#include "support/output_hash.h"
+#include "output_hash.h"
 
 namespace contoura_test {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/modulation/phasewell/phasewell_pins.h"
-#include "support/output_hash.h"
+#include "phasewell_pins.h"
+#include "output_hash.h"
 
 namespace {
 

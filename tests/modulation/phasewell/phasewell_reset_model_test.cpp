@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/modulation/phasewell/allpass_math.h"
-#include "modules/modulation/phasewell/phasewell_pins.h"
+#include "allpass_math.h"
+#include "phasewell_pins.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/modulation/phasewell/phasewell_pins.h"
-#include "support/pin_rows.h"
+#include "phasewell_pins.h"
+#include "pin_rows.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/modulation/tallyrun/tallyrun16_pins.h"
-#include "support/output_hash.h"
+#include "tallyrun16_pins.h"
+#include "output_hash.h"
 
 namespace {
 

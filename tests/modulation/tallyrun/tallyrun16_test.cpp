@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/modulation/tallyrun/tallyrun16_pins.h"
-#include "support/pin_rows.h"
+#include "tallyrun16_pins.h"
+#include "pin_rows.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/modulation/voxspread/voxspread_pins.h"
-#include "support/pin_rows.h"
+#include "voxspread_pins.h"
+#include "pin_rows.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "sample_runs.h"
-#include "support/output_hash.h"
+#include "output_hash.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/sample/reelgo/reelgo_pins.h"
-#include "modules/sample/reelvox/reelvox_pins.h"
+#include "reelgo_pins.h"
+#include "reelvox_pins.h"
 #include "sample_server.h"
-#include "support/output_hash.h"
+#include "output_hash.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/sample/probefacts/probefacts_pins.h"
+#include "probefacts_pins.h"
 #include "sample_server.h"
-#include "support/pin_rows.h"
+#include "pin_rows.h"
 
 namespace {
 

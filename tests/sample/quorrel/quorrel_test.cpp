@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/sample/quorrel/quorrel_pins.h"
+#include "quorrel_pins.h"
 #include "se_item_list.h"
-#include "support/pin_rows.h"
+#include "pin_rows.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/sample/reelgo/reelgo_pins.h"
+#include "reelgo_pins.h"
 #include "sample_server.h"
 #include "se_item_list.h"
-#include "support/pin_rows.h"
+#include "pin_rows.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/sample/reelvox/reelvox_pins.h"
+#include "reelvox_pins.h"
 #include "sample_server.h"
 
 namespace reelvox_test {

@@ -6,7 +6,7 @@
 
 #include "reelvox_fixture.h"
 #include "se_item_list.h"
-#include "support/pin_rows.h"
+#include "pin_rows.h"
 
 namespace reelvox_test {
 namespace {

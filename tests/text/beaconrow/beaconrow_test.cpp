@@ -8,10 +8,10 @@
 #include <string>
 
 #include "host.h"
-#include "modules/text/beaconrow/beaconrow_pins.h"
-#include "platform/kernel/shared_memory.h"
-#include "support/foreign_shared_block.h"
-#include "support/process_id.h"
+#include "beaconrow_pins.h"
+#include "kernel/shared_memory.h"
+#include "foreign_shared_block.h"
+#include "process_id.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/text/folderscan/folderscan_pins.h"
-#include "support/process_id.h"
-#include "text/folderscan/folder_list_items.h"
+#include "folderscan_pins.h"
+#include "process_id.h"
+#include "folder_list_items.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/text/slotrow/slotrow_pins.h"
-#include "platform/kernel/test_hooks_provider.h"
+#include "slotrow_pins.h"
+#include "kernel/test_hooks_provider.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/text/strandjoin/strandjoin_pins.h"
-#include "support/pin_rows.h"
+#include "strandjoin_pins.h"
+#include "pin_rows.h"
 
 namespace {
 

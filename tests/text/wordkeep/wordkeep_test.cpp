@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/text/wordkeep/wordkeep_pins.h"
-#include "support/pin_rows.h"
+#include "wordkeep_pins.h"
+#include "pin_rows.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host.h"
-#include "support/pin_rows.h"
+#include "pin_rows.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/waveform/lumetrace/lumetrace_pins.h"
-#include "support/pin_rows.h"
+#include "lumetrace_pins.h"
+#include "pin_rows.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host.h"
-#include "modules/waveform/lumetrace/lumetrace_pins.h"
+#include "lumetrace_pins.h"
 #include "wav_fixture.h"
 
 namespace display {

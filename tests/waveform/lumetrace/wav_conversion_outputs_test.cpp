@@ -13,7 +13,7 @@
 #include <limits>
 
 #include "display_fixture.h"
-#include "support/output_hash.h"
+#include "output_hash.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "draw_target.h"
 
 #if !defined(_WIN32)
-#include "platform/draw/recording/recorder.h"
+#include "draw/recording/recorder.h"
 namespace rec = platform::recording;
 #endif
 
