@@ -208,7 +208,7 @@ public:
     int32_t EchoesDelivered() const { return m_echoesDelivered; }
     // Times a run of reports was stopped at kMaxEchoRun or kMaxEchoNesting.
     int32_t EchoRunaways() const { return m_echoRunaways; }
-    void PumpGui();  // queued echoes, then DSP messages
+    void PumpGui();  // queued echoes, then pin notices from DSP-side inputs, then DSP messages
 
     SEDrawArea& DrawArea() { return m_area; }
     int32_t RedrawRequests() const { return m_redraws; }
@@ -261,6 +261,7 @@ private:
     void CallProcess(int32_t offset, int32_t count);
     int64_t FillEnd(int64_t from) const;
     void NotifyGuiPin(int32_t index);
+    void NotifyGuiPinFromDsp(int32_t index);
     void EchoWrite(int32_t index, bool changed);
     void DeliverQueuedEchoes();
     void ShareWithDsp(int32_t index);
@@ -318,6 +319,7 @@ private:
         void* pointer;
     };
     std::deque<DspMessage> m_dspMessages;
+    std::deque<int32_t> m_dspPinNotices;  // with two threads: GUI pins a DSP-side input changed
     SEDrawArea m_area{200, 100};
     int32_t m_redraws = 0;
     int32_t m_panelWidth = 0;

@@ -115,7 +115,7 @@ void ModuleInstance::SetInputAt(uint32_t clock, int32_t slot, double value, int3
         before = [this, slot, value] {
             const PinInfo& target = PinOfSlot(slot);
             WriteDspValue(target, value);
-            if (target.IsGuiPin()) NotifyGuiPin(target.index);
+            if (target.IsGuiPin()) NotifyGuiPinFromDsp(target.index);
         };
     }
     SETimedEvent event{clock, EVT_PIN_STATUS, status, 0, slot, nullptr};
@@ -174,7 +174,7 @@ void ModuleInstance::SetInputTextAt(uint32_t clock, int32_t slot, const std::str
             state.dspTextCopy = text;
             *static_cast<const char**>(pin.variable) = state.dspTextCopy.c_str();
         }
-        if (pin.IsGuiPin()) NotifyGuiPin(pin.index);
+        if (pin.IsGuiPin()) NotifyGuiPinFromDsp(pin.index);
     };
     SETimedEvent event{clock, EVT_PIN_STATUS, status, 0, slot, nullptr};
     Schedule(clock, event, std::move(before));

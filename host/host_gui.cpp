@@ -131,6 +131,18 @@ void ModuleInstance::NotifyGuiPin(int32_t index) {
     if (m_gui) GuiCommand(GUICMD_PIN_CHANGED, index);
 }
 
+// A GUI pin's value set by an input event, carried out where the DSP side
+// runs: with two threads that is not the GUI object's thread, so the notice
+// waits for the GUI thread's PumpGui.
+void ModuleInstance::NotifyGuiPinFromDsp(int32_t index) {
+    if (!m_host->m_twoThreads) {
+        NotifyGuiPin(index);
+        return;
+    }
+    auto hold = SidesLock();
+    m_dspPinNotices.push_back(index);
+}
+
 // A GUI pin that the DSP side handles too is one value: the DSP object gets
 // it, with a one-change status, at the current clock.
 void ModuleInstance::ShareWithDsp(int32_t index) {
@@ -204,6 +216,16 @@ void ModuleInstance::DeliverQueuedEchoes() {
 void ModuleInstance::PumpGui() {
     if (m_gui == nullptr) return;  // DSP messages wait for the GUI object
     DeliverQueuedEchoes();
+    while (m_gui) {
+        int32_t index;
+        {
+            auto hold = SidesLock();
+            if (m_dspPinNotices.empty()) break;
+            index = m_dspPinNotices.front();
+            m_dspPinNotices.pop_front();
+        }
+        NotifyGuiPin(index);
+    }
     while (m_gui) {
         DspMessage message;
         {

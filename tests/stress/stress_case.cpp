@@ -288,9 +288,9 @@ void Case::Step() {
 void Case::SetDspInput(Instance& i, uint32_t clock) {
     std::vector<const host::PinInfo*> inputs;
     for (const host::PinInfo& pin : i.module->Pins())
-        // With two threads the host would tell the GUI object of a GUI pin
-        // from the DSP thread: those are set from the GUI side only.
-        if (pin.slot >= 0 && pin.IsInput() && !IsSampleLink(pin) && !(m_twoThreads && pin.IsGuiPin()))
+        // With two threads the host tells the GUI object of a GUI pin set here
+        // on the GUI thread, by its next PumpGui.
+        if (pin.slot >= 0 && pin.IsInput() && !IsSampleLink(pin))
             inputs.push_back(&pin);
     if (inputs.empty()) return;
     const host::PinInfo& pin = *Rand().Pick(inputs);

@@ -3,6 +3,7 @@
 // real pixels under Wine.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -321,6 +322,53 @@ TEST_F(MorphRecording, WindowPinsOutsideTheirListsDrawWithinTheLevels) {
     EXPECT_EQ(rec::CallsNamed("GdipCreateLineBrushI").size(), 4u);
 }
 
+// The scale comes from the same 16 levels the bars are drawn from, so even
+// the largest finite levels, and values that are no number (read as 0), keep
+// every bar inside the panel on both paths, stored or set on the pins.
+TEST_F(MorphRecording, ExtremeLevelsKeepEveryBarInsideThePanel) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float big = std::numeric_limits<float>::max();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const std::vector<std::vector<float>> cases = {
+        {big}, {-big}, {big, -big}, {1.19e13f}, {-1.19e13f, 1.0f}, {1e30f, -1e-30f}, {-big, -big},
+        {tiny, -tiny}, {inf}, {-inf, 1.0f}, {nan, -inf}, {big, nan}};
+    for (const bool stored : {false, true}) {
+        for (const int32_t fx : {0, 1}) {
+            for (const auto& values : cases) {
+                StartColoured(fx);
+                Levels levels{};
+                for (size_t i = 0; i < values.size(); ++i) levels[i] = values[i];
+                if (stored) {
+                    module.SetGuiText(0, PresetText(levels));
+                } else {
+                    for (size_t i = 0; i < values.size(); ++i) SetLevelVolts(static_cast<int32_t>(i), values[i] * 10.0f);
+                }
+                Paint();
+                const std::string which = std::string(stored ? "stored " : "pins ") + std::to_string(fx) + " " +
+                                          std::to_string(values[0]);
+                if (fx == 0) {
+                    const auto fills = Fills();
+                    ASSERT_EQ(fills.size(), 17u) << which;
+                    for (const auto& f : fills) {
+                        EXPECT_GE(f[1], 0) << which;
+                        EXPECT_LE(f[1], f[3]) << which;
+                        EXPECT_LE(f[3], 101) << which;
+                    }
+                } else {
+                    const auto fills = rec::CallsNamed("GdipFillRectangleI");
+                    ASSERT_EQ(fills.size(), 17u) << which;
+                    for (const auto& f : fills) {  // x, y, width, height
+                        EXPECT_GE(f.ints.at(1), 0) << which;
+                        EXPECT_GE(f.ints.at(3), 0) << which;
+                        EXPECT_LE(f.ints.at(1) + f.ints.at(3), 101) << which;
+                    }
+                }
+                module.ShutdownGui();
+            }
+        }
+    }
+}
 
 TEST(MorphSinglePanel, TheTextLineLeavesThePresetOut) {
     host::Host host;
