@@ -36,12 +36,12 @@ Module::~Module() {
     if (m_waitMarker != 0) ReleaseRequestLock();
 }
 
-// No GUI object holds a load request of this instance, so none paints from
-// the buffer through one or frees it later. The buffer is left while a
-// request of this object is outstanding (a GUI object may be taking it up
-// at this moment and will own the buffer) and while any load runs.
+// No GUI object holds a load request of this instance, so none loads into
+// the buffer or frees it later. A request still unanswered goes with this
+// object (its record lives here), so the host delivers it to nobody. While
+// any load runs the buffer is left alone.
 void Module::FreeSampleAsLastObject() {
-    if (m_bufferBlock->buffer == 0 || m_waitMarker != 0 || g_waveLock.load() == kLockLoading) return;
+    if (m_bufferBlock->buffer == 0 || g_waveLock.load() == kLockLoading) return;
     // Described as nothing first, so that a panel shown from an earlier
     // display update stops painting from it.
     m_infoBlock->serial = -1;

@@ -341,4 +341,20 @@ TEST_F(DspSide, AGuiObjectWithoutARequestLeavesTheFreeToTheDspObject) {
     }
 }
 
+// A request that no GUI object takes up (the panel is closed) does not keep
+// the DSP object from freeing the sample it goes with.
+TEST_F(DspSide, ADspObjectDeletedWithAnUnansweredRequestFreesTheSample) {
+    display.Start(folder.Write("g.wav", kShortFile));
+    display.Settle();
+    display.module.ShutdownGui();
+    display.module.ClearRecords();
+    display.module.SetInput(display::kLofi, 2);
+    display.Settle();
+    ASSERT_EQ(display.Messages(display::kLoadRequest).size(), 1u);
+    ASSERT_NE(display.Buffer(), 0u);
+    display.module.ShutdownDsp();
+    EXPECT_EQ(display.Buffer(), 0u);
+    EXPECT_EQ(display.InfoBlock().serial, -1);
+}
+
 }  // namespace
