@@ -16,7 +16,7 @@ int32_t GuiEntryDispatch(SEGuiEntryBlock* block, int32_t opcode, int32_t index, 
 
 }  // namespace
 
-SEGUI_base::SEGUI_base(SEHostCallback callback, int32_t hostReserved) : seaudioMaster(callback) {
+SEGUI_base::SEGUI_base(SEHostCallback callback, int32_t hostReserved) : m_hostCallback(callback) {
     std::memset(&m_entry, 0, sizeof m_entry);
     m_entry.magic = GUI_ENTRY_MAGIC;
     m_entry.version = 1;
@@ -96,9 +96,9 @@ void SEGUI_base::OnDspMessage(int32_t, int32_t, void*) {}
 void SEGUI_base::OnGuiPinChanged(SEGuiPinRef*) {}
 
 intptr_t SEGUI_base::HostRequest(int32_t opcode, int32_t index, int32_t value, void* pointer, float number) {
-    SE_CONTRACT(seaudioMaster, "seaudioMaster", "SEGUI_base.cpp", 134);
-    if (seaudioMaster == nullptr) return 0;
-    return seaudioMaster(&m_entry, opcode, index, value, pointer, number);
+    SE_CONTRACT(m_hostCallback, "seaudioMaster", "SEGUI_base.cpp", 134);  // report text as hosts know it
+    if (m_hostCallback == nullptr) return 0;
+    return m_hostCallback(&m_entry, opcode, index, value, pointer, number);
 }
 
 SEGuiPinRef* SEGUI_base::PinRef(int32_t pinIndex) {

@@ -62,11 +62,14 @@ public:
     bool IsMouseCaptured(SEDrawArea* area);
     intptr_t Reserved8(int32_t index, int32_t value, void* pointer);
 
+    // The block the host holds for this object.
     SEGuiEntryBlock* EntryBlock() { return &m_entry; }
 
 protected:
     void StartHook() {}
 
-    SEHostCallback seaudioMaster;
+private:
+    // Reached through HostRequest and EntryBlock.
+    SEHostCallback m_hostCallback;
     SEGuiEntryBlock m_entry;
 };

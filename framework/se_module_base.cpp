@@ -214,6 +214,6 @@ void SEModule_base::SendToGui(int32_t value, int32_t index, void* pointer) {
 void SEModule_base::FillProcessInfo() {
     g_processInfo.format = 1;
     g_processInfo.pointerSize = static_cast<int32_t>(sizeof m_process);
-    g_processInfo.pointerAddress = &m_process;
+    g_processInfo.pointerAddress = ProcessReferenceAddress();
     g_processInfo.layoutCode = LayoutCode(SE_PROCESS_REF_WORDS);
 }

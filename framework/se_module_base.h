@@ -112,7 +112,11 @@ public:
     // Arrives at this module's GUI object as OnDspMessage(value, index, pointer).
     void SendToGui(int32_t value, int32_t index, void* pointer);
 
+    // The block the host holds for this object.
     SEDspEntryBlock* EntryBlock() { return &m_entry; }
+    // Where the current process function is stored, as DSPCMD_PROCESS_INFO
+    // reports it to the host (sizeof(StoredProcess) bytes).
+    void* ProcessReferenceAddress() { return &m_process; }
 
     template <class F>
     static void* CodeAddress(F memberFunction) {
@@ -122,7 +126,10 @@ public:
         return code;
     }
 
-protected:
+private:
+    // Modules reach these only through the accessors above: HostRequest,
+    // EntryBlock, ProcessReferenceAddress / IsProcessFunction, PinAt /
+    // PinSlotCount, CurrentSampleRate / CurrentBlockSize.
     SEHostCallback m_hostCallback;
     SEDspEntryBlock m_entry;
     float m_sampleRate;
@@ -131,7 +138,6 @@ protected:
     StoredProcess m_process;
     int32_t m_pinCount;
 
-private:
     void PostDeferredCallCode(uint32_t p_time_stamp, void* code);
     void FillProcessInfo();
 };

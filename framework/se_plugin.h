@@ -6,9 +6,6 @@
 //   SE_DECLARE_PLUGIN(kFacts, Module, GuiModule)
 //
 // kFacts is a namespace-scope constexpr SEModuleFacts (se_module_facts.h).
-// Modules not yet moved to a facts record still write
-//   void FillModuleDescriptor(SEModuleDescriptor* d) { ... }
-//   SE_DECLARE_PLUGIN(Module, GuiModule)
 #pragma once
 
 #include <new>
@@ -24,37 +21,19 @@ void SEPluginDescribe(SEModuleDescriptor* descriptor);
 SEModule_base* CreateDspObject(SEHostCallback callback, int32_t hostReserved);
 SEGUI_base* CreateGuiObject(SEHostCallback callback, int32_t hostReserved);
 
-// Written by a module that declares its classes without a facts record.
-void FillModuleDescriptor(SEModuleDescriptor* descriptor);
-
 namespace se_plugin_detail {
 
-template <class Dsp, class Gui>
+template <const SEModuleFacts& Facts, class Dsp, class Gui = SEGUI_base>
 struct Plugin {
-    using DspClass = Dsp;
-    using GuiClass = Gui;
-    static void Describe(SEModuleDescriptor* descriptor) { FillModuleDescriptor(descriptor); }
-};
-
-template <const SEModuleFacts& Facts, class Dsp, class Gui>
-struct FactsPlugin {
     using DspClass = Dsp;
     using GuiClass = Gui;
     static void Describe(SEModuleDescriptor* descriptor) { SEFillDescriptor(Facts, descriptor); }
 };
 
-// Overloaded by the kind of the first argument: a facts record or a class.
-template <class Dsp, class Gui>
-Plugin<Dsp, Gui> Select();
-template <const SEModuleFacts& Facts, class Dsp>
-FactsPlugin<Facts, Dsp, SEGUI_base> Select();
-template <const SEModuleFacts& Facts, class Dsp, class Gui>
-FactsPlugin<Facts, Dsp, Gui> Select();
-
 }  // namespace se_plugin_detail
 
 #define SE_DECLARE_PLUGIN(...)                                                                        \
-    using SEDeclaredPlugin = decltype(se_plugin_detail::Select<__VA_ARGS__>());                       \
+    using SEDeclaredPlugin = se_plugin_detail::Plugin<__VA_ARGS__>;                                   \
     void SEPluginDescribe(SEModuleDescriptor* descriptor) { SEDeclaredPlugin::Describe(descriptor); } \
     SEModule_base* CreateDspObject(SEHostCallback callback, int32_t hostReserved) {                   \
         return new (std::nothrow) SEDeclaredPlugin::DspClass(callback, hostReserved);                 \

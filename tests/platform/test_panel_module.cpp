@@ -3,6 +3,7 @@
 // outline, a line along the bottom and a caption, on the GDI or the GDI+
 // path as "GUI_FX_Mode" chooses.
 #include "se_plugin.h"
+#include "se_sleeping_module.h"
 
 #include <string>
 
@@ -22,32 +23,33 @@ namespace {
 
 using namespace test_panel;
 
-class Module : public SEModule_base {
+constexpr int32_t kGuiPin = IO_UI_COMMUNICATION;
+
+class Module : public SESleepingModule<Module> {
 public:
-    Module(SEHostCallback callback, int32_t hostReserved) : SEModule_base(callback, hostReserved) {}
+    using SESleepingModule::SESleepingModule;
 
-    bool DescribePin(int32_t index, SEPinProperties* properties) override {
-        static const char* const labels[kPinCount] = {
-            "Background Red", "Background Green", "Background Blue", "Background Alpha (blend)",
-            "Box Red",        "Box Green",        "Box Blue",        "Box Alpha (blend)",
-            "Shading Red",    "Shading Green",    "Shading Blue",    "Shading Alpha (blend)",
-            "Shading X%",     "Shading Y%",       "GUI_FX_Mode",     "Caption",
-            "Tick",           "Warning"};
-        if (index < 0 || index >= kPinCount) return false;
-        properties->direction = DR_INPUT;
-        properties->datatype = index == kFxMode                         ? DT_CHOICE
-                               : index == kCaption || index == kWarning ? DT_STRING
-                                                                        : DT_INT32;
-        properties->label = labels[index];
-        properties->extraText = index == kFxMode ? platform::kFxModeList : nullptr;
-        properties->flags = IO_UI_COMMUNICATION;
-        return true;
-    }
-
-    void OnStart() override {
-        SEModule_base::OnStart();
-        ChooseProcessFunction(&Module::SleepProcess);
-    }
+    static constexpr SEPinRow<Module> kPinTable[] = {
+        {"Background Red", DR_INPUT, DT_INT32, nullptr, nullptr, kGuiPin},
+        {"Background Green", DR_INPUT, DT_INT32, nullptr, nullptr, kGuiPin},
+        {"Background Blue", DR_INPUT, DT_INT32, nullptr, nullptr, kGuiPin},
+        {"Background Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, kGuiPin},
+        {"Box Red", DR_INPUT, DT_INT32, nullptr, nullptr, kGuiPin},
+        {"Box Green", DR_INPUT, DT_INT32, nullptr, nullptr, kGuiPin},
+        {"Box Blue", DR_INPUT, DT_INT32, nullptr, nullptr, kGuiPin},
+        {"Box Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, kGuiPin},
+        {"Shading Red", DR_INPUT, DT_INT32, nullptr, nullptr, kGuiPin},
+        {"Shading Green", DR_INPUT, DT_INT32, nullptr, nullptr, kGuiPin},
+        {"Shading Blue", DR_INPUT, DT_INT32, nullptr, nullptr, kGuiPin},
+        {"Shading Alpha (blend)", DR_INPUT, DT_INT32, nullptr, nullptr, kGuiPin},
+        {"Shading X%", DR_INPUT, DT_INT32, nullptr, nullptr, kGuiPin},
+        {"Shading Y%", DR_INPUT, DT_INT32, nullptr, nullptr, kGuiPin},
+        {"GUI_FX_Mode", DR_INPUT, DT_CHOICE, nullptr, platform::kFxModeList, kGuiPin},
+        {"Caption", DR_INPUT, DT_STRING, nullptr, nullptr, kGuiPin},
+        {"Tick", DR_INPUT, DT_INT32, nullptr, nullptr, kGuiPin},
+        {"Warning", DR_INPUT, DT_STRING, nullptr, nullptr, kGuiPin},
+    };
+    static_assert(SEPinCount(kPinTable) == kPinCount, "a row per pin index");
 };
 
 class GuiModule : public SEGUI_base {
@@ -163,14 +165,9 @@ private:
     std::string m_caption;
 };
 
+constexpr SEModuleFacts kFacts = {"Test Panel", "TestPanel_Test", "Test panel\ndrawn through the platform layer",
+                                  SDK_VERSION_2240, {}, GUI_FLAG_DRAWS | GUI_FLAG_100};
+
 }  // namespace
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
-    descriptor->moduleName = "Test Panel";
-    descriptor->uniqueId = "TestPanel_Test";
-    descriptor->aboutText = "Test panel\ndrawn through the platform layer";
-    descriptor->guiFlags = 0x180;
-    descriptor->sdkVersion = SDK_VERSION_2240;
-}
-
-SE_DECLARE_PLUGIN(Module, GuiModule)
+SE_DECLARE_PLUGIN(kFacts, Module, GuiModule)

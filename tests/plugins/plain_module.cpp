@@ -21,18 +21,8 @@ private:
     float* m_output = nullptr;
 };
 
-class GuiModule : public SEGUI_base {
-public:
-    GuiModule(SEHostCallback callback, int32_t hostReserved) : SEGUI_base(callback, hostReserved) {}
-};
+constexpr SEModuleFacts kFacts = {"Plain", "Plain_Test", "Test module without behaviour", SDK_VERSION_2230};
 
 }  // namespace
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
-    descriptor->moduleName = "Plain";
-    descriptor->uniqueId = "Plain_Test";
-    descriptor->aboutText = "Test module without behaviour";
-    descriptor->sdkVersion = SDK_VERSION_2230;
-}
-
-SE_DECLARE_PLUGIN(Module, GuiModule)
+SE_DECLARE_PLUGIN(kFacts, Module)

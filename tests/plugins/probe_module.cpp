@@ -273,7 +273,7 @@ private:
             io.identity.processCodeA = CodeAddress(&Module::ProcessA);
             io.identity.processCodeB = CodeAddress(&Module::ProcessB);
             io.identity.sleepProcessCode = CodeAddress(&SEModule_base::SleepProcess);
-            io.identity.processReference = &m_process;
+            io.identity.processReference = ProcessReferenceAddress();
             io.identity.liveDsp = g_liveDsp;
             io.identity.liveGui = g_liveGui;
             std::snprintf(io.identity.staticText, sizeof io.identity.staticText, "%s", g_staticText.c_str());
@@ -488,13 +488,9 @@ private:
     int32_t m_answers = 0;
 };
 
+constexpr SEModuleFacts kFacts = {"Probe", "Probe_Test", "Test module\nreports what it is made to do",
+                                  SDK_VERSION_2240};
+
 }  // namespace
 
-void FillModuleDescriptor(SEModuleDescriptor* descriptor) {
-    descriptor->moduleName = "Probe";
-    descriptor->uniqueId = "Probe_Test";
-    descriptor->aboutText = "Test module\nreports what it is made to do";
-    descriptor->sdkVersion = SDK_VERSION_2240;
-}
-
-SE_DECLARE_PLUGIN(Module, GuiModule)
+SE_DECLARE_PLUGIN(kFacts, Module, GuiModule)

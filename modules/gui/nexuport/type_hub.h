@@ -12,6 +12,7 @@
 #include "nexuport_pins.h"
 #include "gui/known_pins.h"
 #include "se_plugin.h"
+#include "se_sleeping_module.h"
 
 namespace type_hub {
 
@@ -28,18 +29,13 @@ constexpr const char* kAboutText =
     "Nexuport\nVer:3.00\nCompatible with SE1.1+ only\n\nAll Links update to match whichever input/output is changed";
 
 template <class Build>
-class Module : public SEModule<Module<Build>> {
+class Module : public SESleepingModule<Module<Build>> {
     static constexpr PinLayout kPins{Build::kOutputsPerType};
     static_assert(kPins.outputs >= 1 && kPins.outputs <= 2, "one or two outputs per type");
     static constexpr bool kSecondOutputs = kPins.outputs == 2;
 
 public:
-    Module(SEHostCallback callback, int32_t hostReserved) : SEModule<Module>(callback, hostReserved) {}
-
-    void OnStart() override {
-        SEModule_base::OnStart();
-        this->ChooseProcessFunction(&SEModule_base::SleepProcess);
-    }
+    using SESleepingModule<Module>::SESleepingModule;
 
     static constexpr SEPinRow<Module> kPinTable[] = {
         {"Float In", DR_INPUT, DT_FLOAT32, nullptr, nullptr, IO_UI_COMMUNICATION},

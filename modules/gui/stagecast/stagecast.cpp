@@ -2,6 +2,7 @@
 // pin, so that one choice can select what is played and what is shown.
 #include "se_item_list.h"
 #include "se_plugin.h"
+#include "se_sleeping_module.h"
 #include "stagecast_pins.h"
 
 namespace stagecast {
@@ -9,14 +10,9 @@ namespace {
 
 constexpr int32_t kItems = 128;
 
-class Module : public SEModule<Module> {
+class Module : public SESleepingModule<Module> {
 public:
-    Module(SEHostCallback callback, int32_t hostReserved) : SEModule(callback, hostReserved) {}
-
-    void OnStart() override {
-        SEModule_base::OnStart();
-        ChooseProcessFunction(&SEModule_base::SleepProcess);
-    }
+    using SESleepingModule::SESleepingModule;
 
     void OnPinStatus(SEPin* pin) override {
         if (pin->Index() == SlotOf(kSelectionPin)) SendToGui(static_cast<int32_t>(m_selection), 0, nullptr);

@@ -7,6 +7,7 @@
 #include "gui/own_writes.h"
 #include "kernel/tick_count.h"
 #include "se_plugin.h"
+#include "se_sleeping_module.h"
 #include "tamblor_pins.h"
 
 namespace tamblor {
@@ -34,13 +35,12 @@ bool IsLow(float level) {
     return bits <= 0;
 }
 
-class Module : public SEModule<Module> {
+class Module : public SESleepingModule<Module> {
 public:
-    Module(SEHostCallback callback, int32_t hostReserved) : SEModule(callback, hostReserved) {}
+    using SESleepingModule::SESleepingModule;
 
     void OnStart() override {
-        SEModule_base::OnStart();
-        ChooseProcessFunction(&SEModule_base::SleepProcess);
+        SESleepingModule::OnStart();
         for (float& level : m_triggerLevel) level = 0.0f;
     }
 

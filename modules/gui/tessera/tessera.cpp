@@ -3,6 +3,7 @@
 // with two texts over it. A master brightness scales every colour; all
 // settings are GUI pins, and the DSP object only sleeps.
 #include "se_plugin.h"
+#include "se_sleeping_module.h"
 
 #include "box_text.h"
 #include "corner_outline.h"
@@ -21,14 +22,9 @@ namespace gp = platform::gp;
 constexpr const char* kStyleList = "Regular,Bold,Italic,Bold Italic,Underline";
 constexpr const char* kOffOnList = "OFF,ON";
 
-class Module : public SEModule<Module> {
+class Module : public SESleepingModule<Module> {
 public:
-    Module(SEHostCallback callback, int32_t hostReserved) : SEModule(callback, hostReserved) {}
-
-    void OnStart() override {
-        SEModule_base::OnStart();
-        ChooseProcessFunction(&SEModule_base::SleepProcess);
-    }
+    using SESleepingModule::SESleepingModule;
 
     // Every pin is a GUI input. "Text1 Alpha (blend)" labels two pins: the
     // second one (kText2Alpha) sets the alpha of text 2.

@@ -4,17 +4,17 @@
 #include "beaconrow_gui.h"
 #include "beaconrow_pins.h"
 #include "se_plugin.h"
+#include "se_sleeping_module.h"
 #include "zt_facts.h"
-#include "zt_sleeping_module.h"
 
 namespace beaconrow {
 namespace {
 
 constexpr int32_t kGuiPin = IO_UI_COMMUNICATION;
 
-class Module : public ZtSleepingModule<Module> {
+class Module : public SESleepingModule<Module> {
 public:
-    using ZtSleepingModule::ZtSleepingModule;
+    using SESleepingModule::SESleepingModule;
 
     static constexpr SEPinRow<Module> kPinTable[] = {
         {"Index", DR_INPUT, DT_FLOAT32, nullptr, nullptr, kGuiPin},

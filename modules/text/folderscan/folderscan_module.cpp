@@ -4,8 +4,8 @@
 #include "folderscan_gui.h"
 #include "folderscan_pins.h"
 #include "se_plugin.h"
+#include "se_sleeping_module.h"
 #include "zt_facts.h"
-#include "zt_sleeping_module.h"
 
 namespace folderscan {
 namespace {
@@ -13,9 +13,9 @@ namespace {
 constexpr int32_t kGuiPin = IO_UI_COMMUNICATION;
 constexpr int32_t kStoredGuiPin = IO_UI_COMMUNICATION | IO_PATCH_STORE;
 
-class Module : public ZtSleepingModule<Module> {
+class Module : public SESleepingModule<Module> {
 public:
-    using ZtSleepingModule::ZtSleepingModule;
+    using SESleepingModule::SESleepingModule;
 
     static constexpr SEPinRow<Module> kPinTable[] = {
         {"Selection", DR_INPUT, DT_CHOICE, nullptr, nullptr, kStoredGuiPin},

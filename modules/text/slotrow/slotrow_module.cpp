@@ -2,10 +2,10 @@
 // or once for all patches. The GUI object does all the work; the DSP object
 // binds no pins and sleeps.
 #include "se_plugin.h"
+#include "se_sleeping_module.h"
 #include "slotrow_gui.h"
 #include "slotrow_pins.h"
 #include "zt_facts.h"
-#include "zt_sleeping_module.h"
 
 namespace slotrow {
 namespace {
@@ -13,9 +13,9 @@ namespace {
 constexpr int32_t kGuiPin = IO_UI_COMMUNICATION;
 constexpr int32_t kPatchStorePin = IO_HOST_FLAG_20000 | IO_PATCH_STORE | IO_UI_COMMUNICATION | IO_PRIVATE;
 
-class Module : public ZtSleepingModule<Module> {
+class Module : public SESleepingModule<Module> {
 public:
-    using ZtSleepingModule::ZtSleepingModule;
+    using SESleepingModule::SESleepingModule;
 
     static constexpr SEPinRow<Module> kPinTable[] = {
         {"Input", DR_INPUT, DT_STRING, nullptr, nullptr, kPatchStorePin | IO_GLOBAL_STORE},
