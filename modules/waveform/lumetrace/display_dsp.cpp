@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "float_to_int.h"
+#include "kernel/shared_heap.h"
 #include "slot_reader.h"
 
 namespace lumetrace {
@@ -25,11 +26,27 @@ void ReleaseRequestLock() {
 
 Module::Module(SEHostCallback callback, int32_t hostReserved) : SEModule(callback, hostReserved) {}
 
+// Runs where the host deletes the object (its audio context), not in a
+// process function, so freeing the buffer here is allowed.
 Module::~Module() {
     if (m_idBlock) m_idBlock->owners &= kGuiOwnerBits;
+    if (HasBlocks() && m_idBlock->owners == 0) FreeSampleAsLastObject();
     // Deleted while waiting for the reply: the lock taken for the request
     // would otherwise stay taken for every display in the process.
     if (m_waitMarker != 0) ReleaseRequestLock();
+}
+
+// No GUI object holds a load request of this instance, so none loads into
+// the buffer or frees it later. A request still unanswered goes with this
+// object (its record lives here), so the host delivers it to nobody. While
+// any load runs the buffer is left alone.
+void Module::FreeSampleAsLastObject() {
+    if (m_bufferBlock->buffer == 0 || g_waveLock.load() == kLockLoading) return;
+    // Described as nothing first, so that a panel shown from an earlier
+    // display update stops painting from it.
+    m_infoBlock->serial = -1;
+    platform::SharedHeapFree(AddressToPointer<void>(m_bufferBlock->buffer));
+    m_bufferBlock->buffer = 0;
 }
 
 void Module::OnStart() {

@@ -33,6 +33,7 @@ private:
     // A link value was taken and names a table (0 is none).
     bool HasTable() const { return m_keptLink != 0 && m_keptLink != sample::kNoLinkYet; }
     void ObtainBlocks(int32_t tag);
+    void FreeSampleAsLastObject();
     void Select();
     void SettingsTest();
     bool TakeFileName();

@@ -286,4 +286,75 @@ TEST_F(DspSide, TheLastObjectOfAnInstanceFreesTheSample) {
     EXPECT_EQ(display.Owners(), 0u);
 }
 
+// Whichever object of the instance goes last frees the buffer, once: the GUI
+// object that took the load request or the DSP object (as the host's own
+// teardown deletes the GUI object first).
+TEST_F(DspSide, TheSampleIsFreedOnceInEitherOrderOfDeletion) {
+    for (const bool guiFirst : {true, false}) {
+        SCOPED_TRACE(guiFirst ? "GUI object first" : "DSP object first");
+        host::Host local(44100.0f, display::kBlock);
+        Display d(local);
+        d.Start(folder.Write("e.wav", kShortFile));
+        d.Settle();
+        ASSERT_NE(d.Buffer(), 0u);
+        if (guiFirst) d.module.Gui().Shutdown();
+        else d.module.Dsp().Shutdown();
+        EXPECT_NE(d.Buffer(), 0u);  // the other object still uses it
+        EXPECT_NE(d.InfoBlock().serial, -1);
+        if (guiFirst) d.module.Dsp().Shutdown();
+        else d.module.Gui().Shutdown();
+        EXPECT_EQ(d.Buffer(), 0u);  // a second free would be caught by the sanitizer
+        EXPECT_EQ(d.InfoBlock().serial, -1);
+        EXPECT_EQ(d.Owners(), 0u);
+    }
+}
+
+// A GUI object that only ever saw display updates holds no request: the DSP
+// object frees the buffer whether that GUI object goes before it or after it.
+TEST_F(DspSide, AGuiObjectWithoutARequestLeavesTheFreeToTheDspObject) {
+    for (const bool guiFirst : {true, false}) {
+        SCOPED_TRACE(guiFirst ? "GUI object first" : "DSP object first");
+        host::Host local(44100.0f, display::kBlock);
+        Display d(local);
+        d.Start(folder.Write("f.wav", kShortFile));
+        d.Settle();
+        d.module.Gui().Shutdown();
+        d.module.Gui().Create();
+        d.module.Gui().Start(false);
+        d.module.Dsp().SetInput(display::kInvert, 1);  // a display update, no load
+        d.Settle();
+        ASSERT_TRUE(d.Messages(display::kLoadRequest).size() == 1u);
+        ASSERT_NE(d.Buffer(), 0u);
+        EXPECT_EQ(d.Owners(), 0xFFFF0000u);
+        if (guiFirst) {
+            d.module.Gui().Shutdown();
+            EXPECT_NE(d.Buffer(), 0u);
+            d.module.Dsp().Shutdown();
+        } else {
+            d.module.Dsp().Shutdown();
+            EXPECT_EQ(d.Buffer(), 0u);
+            d.module.Gui().Shutdown();
+        }
+        EXPECT_EQ(d.Buffer(), 0u);
+        EXPECT_EQ(d.InfoBlock().serial, -1);
+        EXPECT_EQ(d.Owners(), 0u);
+    }
+}
+
+// A request that no GUI object takes up (the panel is closed) does not keep
+// the DSP object from freeing the sample it goes with.
+TEST_F(DspSide, ADspObjectDeletedWithAnUnansweredRequestFreesTheSample) {
+    display.Start(folder.Write("g.wav", kShortFile));
+    display.Settle();
+    display.module.Gui().Shutdown();
+    display.module.Records().Clear();
+    display.module.Dsp().SetInput(display::kLofi, 2);
+    display.Settle();
+    ASSERT_EQ(display.Messages(display::kLoadRequest).size(), 1u);
+    ASSERT_NE(display.Buffer(), 0u);
+    display.module.Dsp().Shutdown();
+    EXPECT_EQ(display.Buffer(), 0u);
+    EXPECT_EQ(display.InfoBlock().serial, -1);
+}
+
 }  // namespace

@@ -46,7 +46,7 @@ class Display {
 public:
     explicit Display(host::Host& h) : host(h), module(h.Add("QV_Lumetrace2_GUI")) {}
     ~Display() {
-        // The DSP object first, so that the GUI object frees the sample buffer.
+        // Whichever goes last frees the sample buffer; deleting an object twice is a no-op.
         module.Dsp().Shutdown();
         module.Gui().Shutdown();
     }
