@@ -45,6 +45,20 @@ constexpr int64_t kMemoryMargin = 4 * 1024 * 1024;
 constexpr int64_t kMemoryMargin = 256 * 1024;
 #endif
 
+// The lowest free thread-local index: it climbs when something in the
+// process takes an index per cycle and never gives it back. Windows has some
+// 1088 of them; past the last, the runtime that asked aborts the process.
+int32_t NextThreadLocalIndex() {
+#if defined(_WIN32)
+    const DWORD index = TlsAlloc();
+    if (index == TLS_OUT_OF_INDEXES) return INT32_MAX;
+    TlsFree(index);
+    return static_cast<int32_t>(index);
+#else
+    return 0;
+#endif
+}
+
 int32_t DrawingObjects() {
 #if defined(_WIN32)
     return static_cast<int32_t>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
@@ -82,10 +96,12 @@ int RunLifecycle(const std::string& module, uint32_t cycles, uint64_t seed) {
     const uint32_t warmUp = cycles < 20 ? cycles / 2 : 10;
     int64_t memory = 0;
     int32_t objects = 0;
+    int32_t threadLocalIndex = 0;
     for (uint32_t n = 0; n < cycles; ++n) {
         if (n == warmUp) {
             memory = MemoryInUse();
             objects = DrawingObjects();
+            threadLocalIndex = NextThreadLocalIndex();
         }
         ActionScope scope;
         Cycle(module, n);
@@ -100,6 +116,12 @@ int RunLifecycle(const std::string& module, uint32_t cycles, uint64_t seed) {
     }
     if (cycles > warmUp && more > 0) {
         ActionLog::Report(module + ": " + std::to_string(more) + " more drawing objects alive after " +
+                          std::to_string(cycles - warmUp) + " cycles");
+        ++findings;
+    }
+    const int32_t indexesTaken = NextThreadLocalIndex() - threadLocalIndex;
+    if (cycles > warmUp && indexesTaken > 0) {
+        ActionLog::Report(module + ": " + std::to_string(indexesTaken) + " more thread-local indexes taken after " +
                           std::to_string(cycles - warmUp) + " cycles");
         ++findings;
     }
