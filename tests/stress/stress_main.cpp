@@ -222,12 +222,14 @@ int main(int argc, char** argv) {
     settings.filesFolder = MakeFiles(&settings.wavePath);
     const std::vector<std::string> modules = {options.module};
 #if defined(_WIN32)
-    // The module's library stays loaded for the whole run, as in a host
-    // session, instead of once per host: the MinGW thread runtime linked into
-    // every DLL takes a thread-local index on each load and never frees it,
-    // so a thousand cases and cycles would use up the process's indexes and
-    // abort it.
-    const std::unique_ptr<host::PluginLibrary> keptLoaded = host::PluginLibrary::Open(host::PluginPath(options.module));
+    // The libraries stay loaded for the whole run, as in a host session,
+    // instead of once per host: the MinGW thread runtime linked into every
+    // DLL takes a thread-local index on each load and never frees it, so a
+    // thousand cases and cycles would use up the process's indexes and abort
+    // it. The companions too: a long run adds them to hundreds of cases.
+    std::vector<std::unique_ptr<host::PluginLibrary>> keptLoaded;
+    keptLoaded.push_back(host::PluginLibrary::Open(host::PluginPath(options.module)));
+    for (const std::string& name : settings.companions) keptLoaded.push_back(host::PluginLibrary::Open(host::PluginPath(name)));
 #endif
 
     int findings = 0;
