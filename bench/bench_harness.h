@@ -105,11 +105,7 @@ inline void PrintRow(const char* name, double cost, double reference, double goa
                 reference, ratio, goal, ratio <= goal ? "ok" : "MISSED");
 }
 
-// Kept for benchmarks written before goals: prints the row without a goal.
-inline double NanosecondsPerSample(const std::function<void()>& run, int64_t samplesPerCall, int rounds = 5,
-                                   double secondsPerRound = 0.2) {
-    return PerSample(run, samplesPerCall, rounds, secondsPerRound);
-}
+// A row whose reference is no goal to meet (e.g. only reading the file).
 inline void PrintRow(const char* name, double cost, double reference) {
     std::printf("%-44s %10.3f %s/sample   reference %10.3f   ratio %5.2fx   (no goal)\n", name, cost, Unit(), reference,
                 reference > 0 ? cost / reference : 0.0);
